@@ -1,0 +1,22 @@
+#pragma once
+
+// Fixed value tables shared by the pages, the tool and the simulator.
+
+constexpr int kInputCount = 6;
+// Input codes 0..5.
+extern const char* const kInputNames[kInputCount];
+
+constexpr int kResolutionCount = 13;
+// Output resolution codes 0..12; code 4 is never offered and has no text (nullptr).
+extern const char* const kResolutionTexts[kResolutionCount];
+
+constexpr int kAppModeCount = 6;
+extern const char* const kAppModeTextsEn[kAppModeCount];
+extern const char* const kAppModeTextsZh[kAppModeCount];
+
+// The Advanced page's list shows every resolution code but 4.
+int ResolutionCodeFromListPosition(int position);
+int ListPositionFromResolutionCode(int code);
+
+// -1 when `text` names no input (names in any case, or a code 0..5).
+int ParseInputName(const char* text);

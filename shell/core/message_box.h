@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Every message box of the program goes through ShowMessage, so tests can observe them
+// instead of blocking on a modal box.
+struct MessageRecord {
+    QString title;
+    QString text;
+    bool chinese = false;  // the language of the text; the OK button follows it
+};
+
+// One OK button, no icon. An empty title gives "系统信息" / "System information" by language.
+// Safe from any thread: a worker's box is shown on the UI thread and waited for.
+void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QString& title = {});
+
+// Tests install a sink; every box then goes to it instead of the screen. nullptr restores.
+using MessageSink = std::function<void(const MessageRecord&)>;
+void SetMessageSink(MessageSink sink);
+
+// The two recurring texts of the mode and setup pages.
+QString BusyText(bool chinese);          // "系统忙" / "Device working"
+QString OutOfRangeText(bool chinese);    // "值越界" / "Data out of range"
+QString OpenCommFirstText(bool chinese); // "请先打开通讯" / "Please open the communication"

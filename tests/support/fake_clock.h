@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "clock.h"
+
+// Records every requested sleep and sleeps only a small fraction of it for real, so that
+// peers on loopback still get their turn between the program's polls.
+class FakeClock : public Clock {
+public:
+    explicit FakeClock(int divisor = 100) : divisor_(divisor) {}
+
+    void Sleep(std::chrono::milliseconds duration) override;
+
+    std::vector<int> Requests() const;
+    void Clear();
+    long long TotalMs() const;
+    int Count(int ms) const;
+
+private:
+    int divisor_;
+    mutable std::mutex mutex_;
+    std::vector<int> requests_;
+};
+
+// Installs a FakeClock for the lifetime of the guard.
+class ScopedFakeClock {
+public:
+    explicit ScopedFakeClock(int divisor = 100) : clock(divisor) { SetClock(&clock); }
+    ~ScopedFakeClock() { SetClock(nullptr); }
+    FakeClock clock;
+};
