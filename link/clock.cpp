@@ -17,6 +17,10 @@ std::atomic<Clock*> current{&realClock};
 
 }  // namespace
 
-Clock& CurrentClock() { return *current.load(); }
+Clock& CurrentClock() {
+    return *current.load();
+}
 
-void SetClock(Clock* clock) { current.store(clock ? clock : &realClock); }
+void SetClock(Clock* clock) {
+    current.store(clock ? clock : &realClock);
+}

@@ -14,4 +14,6 @@ public:
 Clock& CurrentClock();
 void SetClock(Clock* clock);
 
-inline void SleepMs(int ms) { CurrentClock().Sleep(std::chrono::milliseconds(ms)); }
+inline void SleepMs(int ms) {
+    CurrentClock().Sleep(std::chrono::milliseconds(ms));
+}

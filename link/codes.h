@@ -14,9 +14,14 @@ constexpr int kAppModeCount = 6;
 extern const char* const kAppModeTextsEn[kAppModeCount];
 extern const char* const kAppModeTextsZh[kAppModeCount];
 
-// The Advanced page's list shows every resolution code but 4.
+// The Advanced page's list shows every resolution code but 4; -1 for a value off the list.
 int ResolutionCodeFromListPosition(int position);
 int ListPositionFromResolutionCode(int code);
 
 // -1 when `text` names no input (names in any case, or a code 0..5).
 int ParseInputName(const char* text);
+
+// Safe lookups for values that came from the processor: "" for a code outside the table.
+const char* InputName(int code);
+const char* ResolutionText(int code);
+const char* AppModeText(int index, int chinese);

@@ -72,5 +72,7 @@ ProcessorLink* CreateProcessorLink(const std::string& settingsPath = "./Rudoriza
 extern ProcessorLink* theLink;
 
 void LoadSettings(ProcessorLink& link);
+// Dotted IPv4 text as a number, first octet most significant; all ones when unparsable.
+uint32_t ParseIpAddress(const std::string& text);
 void SaveSettings(const ProcessorLink& link);
 void SaveLanguage(const ProcessorLink& link);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
 #include <termios.h>
+#include <string>
 
 // A serial port opened exclusively and configured 9600 8N1 raw.
 class CSerialPort {
@@ -21,9 +21,15 @@ public:
 // "COMn" -> /dev/ttyS(n-1), "/..." as it stands, anything else -> /dev/NAME.
 std::string SerialDevicePath(const std::string& comName);
 
+// Opens exclusively (O_NOCTTY, TIOCEXCL, a non-blocking flock). A path that is not a terminal
+// fails like a missing port (lastError ENOENT); a port held by someone else gives EBUSY.
 int OpenSerialPort(CSerialPort& port, const std::string& path);
 int ConfigureSerialPort(CSerialPort& port);
 int SerialWrite(CSerialPort& port, const unsigned char frame[13]);
 // Reads what is queued, never more than `maxBytes` (at most 13).
 int SerialRead(CSerialPort& port, unsigned char* buffer, int maxBytes = 13);
+// Bytes waiting in the input queue (0 when closed).
+int SerialQueued(CSerialPort& port);
+// Drops whatever is queued for input.
+void SerialDiscardInput(CSerialPort& port);
 void CloseSerialPort(CSerialPort& port);

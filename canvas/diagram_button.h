@@ -1,0 +1,26 @@
+#pragma once
+
+#include "diagram_entity.h"
+
+// The window tile: a raised panel with a grey title band and labels in device pixels. While it
+// paints it turns its drawn rectangle back into device values (after five paints, see Draw).
+class CDiagramButton : public CDiagramEntity {
+public:
+    CDiagramButton();
+
+    std::unique_ptr<CDiagramEntity> Clone() const override;
+    void Draw(QPainter& painter, int left, int top, int right, int bottom) override;
+
+    // Truncates toward zero and makes the result even by stepping down (7 -> 6, -3 -> -4).
+    static int Even(double value);
+    // Button face, dark-shadow outline, highlight and shadow bevel over (l, t, r, b).
+    static void DrawRaisedPanel(QPainter& painter, int left, int top, int right, int bottom);
+
+protected:
+    // Rows top..top+19 of columns left..right-1: grey, the last row black.
+    virtual void DrawTitleBand(QPainter& painter, int left, int top, int right);
+
+private:
+    void RefreshDeviceValues(int left, int top, int right, int bottom);
+    void DrawLabels(QPainter& painter, int left, int top);
+};

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QCursor>
+#include <QImage>
+#include <QSize>
+#include <array>
+#include <optional>
+
+#include "canvas_notify.h"
+#include "diagram_entity_container.h"
+#include "diagram_rect.h"
+#include "theme_colours.h"
+
+// The canvas: shows a container's paper at a zoom with scroll bars, paints it whole through an
+// off-screen image, and turns mouse and keys into moves, resizes and selections of the tiles.
+// Constructed without a parent; Create places it on its page.
+class CDiagramEditor : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    enum Restraint { RestraintNone = 0, RestraintPaper = 1, RestraintMargins = 2 };
+    // keyInterface bits.
+    enum KeyInterface {
+        kKeyArrows = 1 << 0,
+        kKeyPage = 1 << 2,
+        kKeyEscape = 1 << 4,
+        kKeyZoom = 1 << 6,
+    };
+    enum InteractMode { kModeNone = 0, kModeSelect = 1, kModeMoving = 2, kModeResizing = 3 };
+
+    // Keeps the client-to-paper conversion defined when the zoom keys reach zoomMin (0).
+    static constexpr double kSmallestZoom = 0.01;
+    static constexpr int kPanTimerPeriodMs = 10;
+
+    CDiagramEditor();
+    ~CDiagramEditor() override;
+
+    // Places the canvas over rect (parent's client coordinates), child and visible. Without a
+    // container the canvas makes and owns one.
+    bool Create(const QRect& rect, QWidget* parent, CDiagramEntityContainer* data);
+    virtual void Clear();
+
+    virtual void SetZoom(double zoom);
+    double GetZoom() const { return zoom; }
+    void SetZoomStep(double step) { zoomStep = step; }
+    void SetZoomMax(double value) { zoomMax = value; }
+    void SetZoomMin(double value) { zoomMin = value; }
+
+    // The container takes ownership; no redraw.
+    virtual void AddObject(CDiagramEntity* entity);
+    virtual void MoveObject(CDiagramEntity* entity, const DiagramRect& rect);
+    virtual void UnselectAll();
+    // Last entity in list order that is selected, or nullptr.
+    CDiagramEntity* GetSelectedObject() const;
+    // These act only when exactly one entity is selected.
+    void MoveSelectedUp();
+    void MoveSelectedDown();
+    void BringSelectedToFront();
+    void SendSelectedToBottom();
+
+    // Negative positions become 0; positions beyond the range are clamped to it.
+    virtual void SetHScroll(int position);
+    virtual void SetVScroll(int position);
+    int GetHScroll() const;
+    int GetVScroll() const;
+    bool HasHScrollBar() const;
+    bool HasVScrollBar() const;
+
+    // The container's paper, each 0 replaced by the client area's size.
+    QSize GetPaperSize() const;
+    // Size of the client area (inside the scroll bars).
+    QSize GetClientSize() const;
+    CDiagramEntityContainer* GetDiagramEntityContainer() const { return data; }
+
+    void SetRestraint(int value) { restraint = value; }
+    int GetRestraint() const { return restraint; }
+    void SetMargins(int left, int top, int right, int bottom);
+    void SetKeyInterface(int bits) { keyInterface = bits; }
+    int GetKeyInterface() const { return keyInterface; }
+    void SetOutsideColor(ColourRef colour) { outsideColor = colour; }
+
+    void RestrainPoint(double& x, double& y) const;
+    void RestrainRect(double& left, double& top, double& right, double& bottom) const;
+    // Limits an offset of all selected entities so that the group stays within the bounds.
+    void RestrainOffset(double& dx, double& dy) const;
+
+    // Paper point to client point and back.
+    QPoint VirtualToScreen(double x, double y) const;
+    DiagramRect VirtualToScreen(const DiagramRect& rect) const;
+    QPoint ScreenToVirtual(int x, int y) const;
+
+    // Paints at once (the redraw the input handlers end with); nothing happens while hidden.
+    void Redraw();
+
+    const CanvasNotifyList& GetNotifyList() const { return notifyList; }
+    int GetInteractMode() const { return interactMode; }
+    int GetSubMode() const { return subMode; }
+    bool IsPanning() const { return panning; }
+    int GetPanTimerId() const { return panTimer.timerId(); }
+    QPoint GetPanAnchor() const { return {panAnchorX, panAnchorY}; }
+
+    // Runs EraseBackground and Draw into an image of the client's size; Paint copies it out.
+    const QImage& RenderOffscreen();
+
+signals:
+    // Posted: emitted from the event loop after the handler that caused it has returned.
+    void CanvasNotify(const CanvasNotifyList& list, int code);
+
+protected:
+    virtual void Draw(QPainter& painter, const DiagramRect& paper, double zoom);
+    virtual void EraseBackground(QPainter& painter, const QRect& client);
+    virtual void DrawBackground(QPainter& painter, const DiagramRect& paper);
+    virtual void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom);
+    virtual void DrawObjects(QPainter& painter, double zoom);
+    virtual void DrawPanningMarker(QPainter& painter);
+    virtual std::optional<QCursor> GetCursor(const QPoint& point) const;
+
+    virtual void OnSize();
+    virtual void OnLButtonDown(const QPoint& point, Qt::KeyboardModifiers modifiers);
+    virtual void OnMouseMove(const QPoint& point);
+    virtual void OnLButtonUp(const QPoint& point);
+    virtual void OnLButtonDblClk(const QPoint& point);
+    virtual void OnRButtonDown(const QPoint& point);
+    virtual void OnMButtonDown(const QPoint& point);
+    virtual void OnMouseWheel(int delta);
+    virtual void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    virtual void OnSetCursor(const QPoint& point);
+    virtual void OnPanTimer();
+
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    // Plain canvas colours and grid; CDEditor draws its own.
+    ColourRef backgroundColor = Rgb(0, 255, 0);
+    ColourRef outsideColor = Rgb(0, 255, 0);
+    ColourRef gridColor = Rgb(0, 255, 0);
+    bool gridVisible = true;
+    int gridSizeX = 8;
+    int gridSizeY = 8;
+
+private:
+    void RebuildScrollBars();
+    void Notify(int code);
+    void NotifySelected(int code);
+    void StopPanning();
+    void ScrollOutsidePoint(const QPoint& point);
+    void MoveSelectionBy(int key, double dx, double dy, bool resize);
+    void DrawSelectionBand(QPainter& painter) const;
+    void ShowBand(const DiagramRect& band);
+    void GetBounds(double& left, double& top, double& right, double& bottom) const;
+    QPoint GrabbedOffset() const;
+
+    CanvasNotifyList notifyList;
+    double zoom = 1.0;
+    double zoomStep = 0.01;
+    double zoomMax = 10.0;
+    double zoomMin = 0.0;
+    int interactMode = kModeNone;
+    int subMode = 0;
+    DiagramRect selectionRect;
+    int dragOffsetX = 0;
+    int dragOffsetY = 0;
+    CDiagramEntity* dragAnchor = nullptr;
+    int marginLeft = 0;
+    int marginTop = 0;
+    int marginRight = 0;
+    int marginBottom = 0;
+    int restraint = RestraintNone;
+    int keyInterface = -1;
+    int panAnchorX = 0;
+    int panAnchorY = 0;
+    bool panning = false;
+    QBasicTimer panTimer;
+    CDiagramEntityContainer* data = nullptr;
+    std::unique_ptr<CDiagramEntityContainer> internalData;
+    std::array<QCursor, 8> panCursors;
+
+    QImage offscreen;
+    std::optional<DiagramRect> shownBand;  // band on screen, drawn over the last full paint
+    bool bandOnlyPaint = false;
+    bool rebuildingScrollBars = false;
+};

@@ -1,0 +1,84 @@
+#include <arpa/inet.h>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "processor_link.h"
+#include "profile.h"
+
+ProcessorLink* theLink = nullptr;
+
+namespace {
+
+const char* const kSection = "CONNECT";
+
+// Numbers are read as signed integers; text that is no number counts as 0.
+int ParseInt(const std::string& text) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str()) {
+        return 0;
+    }
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+std::string Read(const ProcessorLink& link, const char* key) {
+    return ReadProfileString(link.settingsPath, kSection, key);
+}
+
+void Write(const ProcessorLink& link, const char* key, const std::string& value) {
+    // An unwritable settings file is ignored; the record keeps the new values.
+    WriteProfileString(link.settingsPath, kSection, key, value);
+}
+
+}  // namespace
+
+uint32_t ParseIpAddress(const std::string& text) {
+    in_addr address{};
+    if (inet_pton(AF_INET, text.c_str(), &address) != 1) {
+        return 0xFFFFFFFFu;
+    }
+    return ntohl(address.s_addr);
+}
+
+ProcessorLink* CreateProcessorLink(const std::string& settingsPath) {
+    auto* link = new ProcessorLink;
+    link->settingsPath = settingsPath;
+    LoadSettings(*link);
+    link->connected = 0;
+    return link;
+}
+
+void LoadSettings(ProcessorLink& link) {
+    link.useSerial = ParseInt(Read(link, "SerialTcp").substr(0, 20)) == 1 ? 1 : 0;
+    link.comName = Read(link, "ComName");
+    link.ipText = Read(link, "IP").substr(0, 20);
+    link.ipAddress = ParseIpAddress(link.ipText);
+    link.tcpPort = ParseInt(Read(link, "Port"));
+    link.autoConnect = ParseInt(Read(link, "ConnectFlag"));
+    link.deviceId = ParseInt(Read(link, "DeviceID"));
+    link.language = ParseInt(Read(link, "LauFlag"));
+}
+
+void SaveSettings(const ProcessorLink& link) {
+    Write(link, "SerialTcp", std::to_string(link.useSerial));
+    Write(link, "ConnectFlag", std::to_string(link.autoConnect));
+    Write(link, "DeviceID", std::to_string(link.deviceId));
+    if (link.useSerial) {
+        Write(link, "ComName", link.comName);
+    } else {
+        Write(link, "IP", link.ipText);
+        Write(link, "Port", std::to_string(link.tcpPort));
+    }
+}
+
+void SaveLanguage(const ProcessorLink& link) {
+    Write(link, "LauFlag", std::to_string(link.language));
+}

@@ -1,0 +1,3 @@
+#include "advanced.h"
+
+CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent) {}

@@ -1,0 +1,3 @@
+#include "others.h"
+
+COthers::COthers(QWidget* parent) : QDialog(parent) {}

@@ -1,0 +1,100 @@
+#include "geometry_row.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include "dialog_units.h"
+#include "page_buttons.h"
+#include "round_button.h"
+#include "unsaved_marker.h"
+
+namespace {
+
+constexpr int kRowHeightDu = 12;
+
+}  // namespace
+
+int ReadSignedField(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : 0;
+}
+
+CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldCount) {
+    label = new QLabel(parent);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < fieldCount; ++i) {
+        auto* field = new QLineEdit(parent);
+        QObject::connect(field, &QLineEdit::textChanged, field, [this] {
+            SetMarkerVisible(true);
+            if (edited) {
+                edited();
+            }
+        });
+        fields.push_back(field);
+    }
+    marker = new QLabel(parent);
+    marker->setPixmap(UnsavedMarkerPixmap());
+    marker->setFixedSize(9, 9);
+    marker->hide();
+    saveButton = CreatePageButton(style, parent, QString());
+    QObject::connect(saveButton, &CRoundButton::clicked, saveButton, [this] {
+        if (save) {
+            save();
+        }
+    });
+}
+
+void CGeometryRow::OnEdited(std::function<void()> handler) { edited = std::move(handler); }
+
+void CGeometryRow::OnSave(std::function<void()> handler) { save = std::move(handler); }
+
+int CGeometryRow::Value(int field) const {
+    return ReadSignedField(fields[static_cast<size_t>(field)]->text());
+}
+
+void CGeometryRow::SetValue(int field, int value) {
+    fields[static_cast<size_t>(field)]->setText(QString::number(value));
+}
+
+EnteredWindow CGeometryRow::Read() const { return {Value(0), Value(1), Value(2), Value(3)}; }
+
+void CGeometryRow::Write(const EnteredWindow& window) {
+    SetValue(0, window.width);
+    SetValue(1, window.height);
+    SetValue(2, window.hStart);
+    SetValue(3, window.vStart);
+}
+
+void CGeometryRow::SetMarkerVisible(bool visible) { marker->setVisible(visible); }
+
+bool CGeometryRow::MarkerVisible() const { return !marker->isHidden(); }
+
+void CGeometryRow::SetVisible(bool visible) {
+    label->setVisible(visible);
+    for (QLineEdit* field : fields) {
+        field->setVisible(visible);
+    }
+    saveButton->setVisible(visible);
+    if (!visible) {
+        marker->hide();
+    }
+}
+
+void CGeometryRow::SetLabel(const QString& text) { label->setText(text); }
+
+void CGeometryRow::SetSaveCaption(const QString& text) { saveButton->setText(text); }
+
+void CGeometryRow::Place(const DialogUnits& units, int x, int y, int labelWidth, int fieldWidth,
+                         int fieldGap, int saveWidth) const {
+    units.Place(label, x, y, labelWidth - 3, kRowHeightDu);
+    int left = x + labelWidth;
+    for (QLineEdit* field : fields) {
+        units.Place(field, left, y, fieldWidth, kRowHeightDu);
+        left += fieldWidth + fieldGap;
+    }
+    const QRect save = units.ToPixels(left + 4, y, saveWidth, kRowHeightDu);
+    saveButton->setGeometry(save);
+    // Just left of the Save button, centred on its height.
+    marker->move(save.left() - 9 - 2, save.top() + (save.height() - 9) / 2);
+}

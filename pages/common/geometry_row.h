@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "window_geometry.h"
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+class CRoundButton;
+class DialogUnits;
+struct CRoundButtonStyle;
+
+// Reads a field as a signed integer; text that is no number counts as 0.
+int ReadSignedField(const QString& text);
+
+// One row of numeric fields with its label, its Save button and the unsaved marker beside
+// the button. Any change of a field's text shows the marker, also when the page writes the
+// field, so every routine that rewrites a row hides the marker as its last step.
+class CGeometryRow {
+public:
+    CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldCount = 4);
+
+    // Called after the marker was shown for a changed field, and when Save is clicked.
+    void OnEdited(std::function<void()> handler);
+    void OnSave(std::function<void()> handler);
+
+    int FieldCount() const { return static_cast<int>(fields.size()); }
+    int Value(int field) const;
+    void SetValue(int field, int value);
+    // Four-field rows: width, height, H start, V start.
+    EnteredWindow Read() const;
+    void Write(const EnteredWindow& window);
+
+    void SetMarkerVisible(bool visible);
+    bool MarkerVisible() const;
+    // Label, fields and Save button; a hidden row hides its marker too.
+    void SetVisible(bool visible);
+    void SetLabel(const QString& text);
+    void SetSaveCaption(const QString& text);
+
+    // Lays the row out from (x, y) in dialog units: label, fields, marker, Save button.
+    void Place(const DialogUnits& units, int x, int y, int labelWidth, int fieldWidth,
+               int fieldGap, int saveWidth) const;
+
+    QLabel* label = nullptr;
+    std::vector<QLineEdit*> fields;
+    QLabel* marker = nullptr;
+    CRoundButton* saveButton = nullptr;
+
+private:
+    std::function<void()> edited;
+    std::function<void()> save;
+};

@@ -1,0 +1,27 @@
+#include "page_buttons.h"
+
+#include "codes.h"
+#include "fonts.h"
+#include "round_button.h"
+
+CRoundButton* CreatePageButton(CRoundButtonStyle& style, QWidget* parent, const QString& caption) {
+    auto* button = new CRoundButton(&style, caption, parent);
+    button->SetRoundButtonStyle(&style);
+    button->SetButtonFont(RoundButtonFont());
+    return button;
+}
+
+QString InputName(int code) {
+    if (code < 0 || code >= kInputCount) {
+        return {};
+    }
+    return QString::fromLatin1(kInputNames[code]);
+}
+
+CHighlightGroup CreateInputRow(CRoundButtonStyle& style, QWidget* parent) {
+    CHighlightGroup row;
+    for (int code = 0; code < kInputCount; ++code) {
+        row.Add(CreatePageButton(style, parent, InputName(code)));
+    }
+    return row;
+}

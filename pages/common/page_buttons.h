@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include "highlight_group.h"
+
+class QWidget;
+class CRoundButton;
+struct CRoundButtonStyle;
+
+// A round button of a page: the page's shared style and the round-button font.
+CRoundButton* CreatePageButton(CRoundButtonStyle& style, QWidget* parent, const QString& caption);
+
+// Input names by code; any other code names nothing.
+QString InputName(int code);
+
+// Six input buttons captioned with the input names, indexed by input code.
+CHighlightGroup CreateInputRow(CRoundButtonStyle& style, QWidget* parent);
+
+// Input codes in the order the rows show them, left to right: V1, V2, VGA, DVI, HDMI, SDI.
+constexpr int kInputRowOrder[6] = {5, 4, 3, 2, 1, 0};

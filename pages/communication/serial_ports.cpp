@@ -1,0 +1,97 @@
+#include "serial_ports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAttribute(const fs::path& file) {
+    std::ifstream in(file);
+    std::string value;
+    std::getline(in, value);
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) {
+        value.pop_back();
+    }
+    return value;
+}
+
+std::string DriverName(const fs::path& device) {
+    std::error_code error;
+    fs::path driver = fs::read_symlink(device / "driver", error);
+    return error ? std::string() : driver.filename().string();
+}
+
+// The nearest USB product name above the tty's device; otherwise its driver. Newer kernels put
+// a serial-base "port" (under a "ctrl") between the tty and the driver that knows the UART.
+std::string Describe(const fs::path& ttyDir) {
+    std::error_code error;
+    fs::path device = fs::canonical(ttyDir / "device", error);
+    if (error) {
+        return {};
+    }
+    for (fs::path dir = device; dir.has_relative_path(); dir = dir.parent_path()) {
+        if (fs::exists(dir / "product")) {
+            return ReadAttribute(dir / "product");
+        }
+        if (dir.filename() == "devices") {
+            break;
+        }
+    }
+    for (fs::path dir = device; dir.has_relative_path(); dir = dir.parent_path()) {
+        std::string driver = DriverName(dir);
+        if (!driver.empty() && driver != "port" && driver != "ctrl") {
+            return driver;
+        }
+        if (dir.filename() == "devices") {
+            break;
+        }
+    }
+    return {};
+}
+
+bool IsSerialPort(const fs::path& ttyDir) {
+    std::error_code error;
+    if (!fs::exists(ttyDir / "device", error)) {
+        return false;  // consoles, virtual terminals, ptmx
+    }
+    fs::path type = ttyDir / "type";
+    return !fs::exists(type, error) || ReadAttribute(type) != "0";
+}
+
+// "ttyS10" sorts after "ttyS2".
+bool NaturalLess(const std::string& a, const std::string& b) {
+    auto split = [](const std::string& name) {
+        size_t digits = name.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1]))) {
+            --digits;
+        }
+        std::string number = name.substr(digits);
+        return std::make_tuple(name.substr(0, digits), number.size(), number);
+    };
+    return split(a) < split(b);
+}
+
+}  // namespace
+
+std::vector<SerialPortEntry> FindSerialPorts(const std::string& ttyClassDir,
+                                             const std::string& devDir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(ttyClassDir, error)) {
+        std::string name = entry.path().filename().string();
+        if (IsSerialPort(entry.path()) && fs::exists(fs::path(devDir) / name, error)) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), NaturalLess);
+    std::vector<SerialPortEntry> ports;
+    for (const std::string& name : names) {
+        ports.push_back({(fs::path(devDir) / name).string(), Describe(fs::path(ttyClassDir) / name)});
+    }
+    return ports;
+}

@@ -1,0 +1,142 @@
+#include "progress.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "dialog_units.h"
+#include "fonts.h"
+#include "processor_link.h"
+
+namespace {
+
+struct ProgressText {
+    const char* chinese;
+    const char* english;
+};
+
+constexpr ProgressText kTexts[] = {
+    {"连接设备中................", "Connecting device................."},
+    {"正在修改分辨率和应用模式", "Changing resolution and App. Mode"},
+    {"正在修改点频", "Changing dotlock"},
+    {"正在获取数据", "Getting data"},
+    {"正在初始化设备", "Init system"},
+    {"ADC校正中", "Checking ADC"},
+    {"正在修改配置模式", "Changing config mode"},
+    {"VGA校正中", "VGA checking"},
+    {"正在开启PIP", "PIP openning"},
+    {"正在关闭PIP", "PIP closing"},
+    {"正在获取数据", "Getting data"},
+    {"置顶图层", "Up image"},
+    {"正在切换信号", "Switching signal input"},
+    {"处理中.......", "Proceeding......."},
+};
+constexpr int kTextCount = sizeof(kTexts) / sizeof(kTexts[0]);
+
+// Dialog 140 in dialog units; the countdown adds a bar and a line of seconds beneath.
+constexpr int kWidthDu = 175;
+constexpr int kHeightDu = 30;
+constexpr int kCountdownHeightDu = 52;
+
+}  // namespace
+
+CProgress::CProgress(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFont(VerdanaFont());
+    textField = new QLabel(QStringLiteral("Static"), this);
+    textField->setAlignment(Qt::AlignCenter);
+    bar = new QProgressBar(this);
+    bar->setTextVisible(false);
+    secondsLeft = new QLabel(this);
+    secondsLeft->setAlignment(Qt::AlignCenter);
+    countdownTimer = new QTimer(this);
+    countdownTimer->setInterval(200);
+    connect(countdownTimer, &QTimer::timeout, this, &CProgress::UpdateCountdown);
+    LayOut(false);
+}
+
+QString CProgress::Text(int textIndex, int language) {
+    if (textIndex < 1 || textIndex > kTextCount) {
+        return QStringLiteral("Static");
+    }
+    const ProgressText& text = kTexts[textIndex - 1];
+    return QString::fromUtf8(language != 0 ? text.chinese : text.english);
+}
+
+void CProgress::PrepareProgress() { closeRequested = false; }
+
+void CProgress::ShowProgress(int index, int fixedWaitMs) {
+    language = theLink != nullptr ? theLink->language : 0;
+    textIndex = index;
+    textField->setText(Text(textIndex, language));
+    waitMs = fixedWaitMs > 0 ? fixedWaitMs : 0;
+    LayOut(waitMs > 0);
+    if (!closeRequested.load()) {
+        shownFor.start();
+        UpdateCountdown();
+        if (waitMs > 0) {
+            countdownTimer->start();
+        }
+        exec();
+        countdownTimer->stop();
+    }
+    // A close that came before the dialog could open has now been used up.
+    closeRequested = false;
+}
+
+void CProgress::CloseProgress() {
+    closeRequested = true;
+    QMetaObject::invokeMethod(this, &CProgress::CloseIfRequested, Qt::QueuedConnection);
+}
+
+QString CProgress::ShownText() const { return textField->text(); }
+
+bool CProgress::ShowsCountdown() const { return !bar->isHidden(); }
+
+QString CProgress::CountdownText() const { return secondsLeft->text(); }
+
+void CProgress::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (closeRequested.load()) {
+        QMetaObject::invokeMethod(this, &CProgress::CloseIfRequested, Qt::QueuedConnection);
+    }
+}
+
+void CProgress::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // The thin border of a popup without title bar.
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Shadow));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CProgress::CloseIfRequested() {
+    if (closeRequested.load() && isVisible()) {
+        done(QDialog::Accepted);
+    }
+}
+
+void CProgress::LayOut(bool withCountdown) {
+    const DialogUnits units(font());
+    setFixedSize(units.Size(kWidthDu, withCountdown ? kCountdownHeightDu : kHeightDu));
+    units.Place(textField, 0, 11, kWidthDu, 8);
+    units.Place(bar, 10, 24, kWidthDu - 20, 8);
+    units.Place(secondsLeft, 0, 36, kWidthDu, 8);
+    bar->setVisible(withCountdown);
+    secondsLeft->setVisible(withCountdown);
+}
+
+void CProgress::UpdateCountdown() {
+    if (waitMs <= 0) {
+        return;
+    }
+    const qint64 elapsed = shownFor.isValid() ? shownFor.elapsed() : 0;
+    const int done = static_cast<int>(std::min<qint64>(elapsed, waitMs));
+    bar->setRange(0, waitMs);
+    bar->setValue(done);
+    const int seconds = (waitMs - done + 999) / 1000;
+    secondsLeft->setText(language != 0 ? QStringLiteral("剩余 %1 秒").arg(seconds)
+                                       : QStringLiteral("%1 s left").arg(seconds));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QString>
+#include <atomic>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+
+// The small modal dialog a page shows while its worker talks to the processor. One per page,
+// reused for every operation of that page.
+class CProgress : public QDialog {
+    Q_OBJECT
+public:
+    explicit CProgress(QWidget* parent = nullptr);
+
+    int language = 0;   // 0 = English, non-zero = Chinese; copied from theLink when shown
+    int textIndex = 0;  // which text to show; indexes outside 1..14 show "Static"
+
+    static QString Text(int textIndex, int language);
+
+    // Call on the UI thread before starting the worker that will close the dialog, so that a
+    // close left over from an earlier, Escape-ended operation is forgotten.
+    void PrepareProgress();
+
+    // Modal. Returns once the dialog has closed (CloseProgress or Escape) or at once when the
+    // close came before the dialog could be shown. With fixedWaitMs > 0 a bar counts the
+    // operation's known wait down beneath the text.
+    void ShowProgress(int textIndex, int fixedWaitMs = 0);
+
+    // Any thread. A close that arrives before the dialog is shown is remembered.
+    void CloseProgress();
+
+    // What the dialog shows at the moment (for tests and screenshots).
+    QString ShownText() const;
+    bool ShowsCountdown() const;
+    QString CountdownText() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CloseIfRequested();
+    void LayOut(bool withCountdown);
+    void UpdateCountdown();
+
+    std::atomic<bool> closeRequested{false};
+    QLabel* textField = nullptr;  // control 1080
+    QProgressBar* bar = nullptr;
+    QLabel* secondsLeft = nullptr;
+    QTimer* countdownTimer = nullptr;
+    QElapsedTimer shownFor;
+    int waitMs = 0;
+};

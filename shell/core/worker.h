@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class CProgress;
+
+// The page side of a background operation: one worker thread at a time, holding the page's
+// lock while it talks to the processor, behind the page's modal progress dialog.
+// Declare it after every member its routines use: it is then destroyed first and waits for a
+// running worker while those members still exist.
+class CWorker {
+public:
+    CWorker();
+    CWorker(const CWorker&) = delete;
+    CWorker& operator=(const CWorker&) = delete;
+    ~CWorker();
+
+    // Serialises the workers of one page; never taken by the UI thread.
+    std::mutex pageLock;
+
+    // UI thread. Waits for a worker left running by an Escape-closed dialog, starts `routine`
+    // on a new thread inside pageLock, shows `progress` modally with `textIndex` and returns
+    // once the dialog has closed: the routine finished, or the operator pressed Escape.
+    void Run(CProgress& progress, int textIndex, std::function<void()> routine,
+             int fixedWaitMs = 0);
+
+    // Any thread. Runs `work` later on the UI thread; dropped if the page is gone by then.
+    void PostToUi(std::function<void()> work);
+
+    bool Running() const { return thread.joinable() && !finished.load(); }
+
+    // UI thread. Waits for the current worker, keeping the UI thread's hand-offs (message
+    // boxes from the worker) flowing meanwhile, so that the wait cannot deadlock.
+    void Wait();
+
+private:
+    std::unique_ptr<QObject> uiContext;  // receiver of PostToUi work
+    std::thread thread;
+    std::atomic<bool> finished{true};
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QRgb>
+#include <QString>
+
+// The shaded round sprite shared by the round buttons of one page: six cells stacked
+// vertically, one per state row. Rendered once, on the first paint of any of its buttons.
+struct CRoundButtonStyle {
+    CRoundButtonStyle();
+
+    // Rows of the sprite and of every button's state images.
+    enum Row { kDisabled = 0, kNormal = 1, kLatched = 2, kUnused = 3, kPressed = 4, kHover = 5 };
+    static constexpr int kRows = 6;
+
+    struct Colours {
+        QRgb background;
+        QRgb ring;
+        QRgb face;
+    };
+
+    bool rendered = false;
+    int halfSizeX = 0;  // r = ceil(outerRadius + ringWidth / 2); the cell is 2r + 1 square
+    int halfSizeY = 0;
+    QImage sprite;      // (2r + 1) x 6 (2r + 1)
+
+    double ringWidth = 2.0;         // bw
+    double outerRadius = 10.0;      // R
+    double ringFraction = 0.2;      // c: inner radius = clamp((1 - c) R, 0, R)
+    double ringDepth = 0.8;         // J
+    double faceShading = 0.5;       // O
+    double lightX = 0.0;            // highlight centre relative to the sprite centre
+    double lightY = -7.0;
+    double highlightRadius = 7.0;   // hr
+    double highlightStrength = 0.4; // hs
+    Colours colours[kRows];
+
+    int HalfSize() const;
+    void RenderSprite();
+};
+
+// An owner-drawn push button: a rounded, shaded face with a coloured ring, cut from the
+// style's sprite to the button's size. `latched` is the pages' selection highlight.
+class CRoundButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit CRoundButton(CRoundButtonStyle* style, QWidget* parent = nullptr);
+    CRoundButton(CRoundButtonStyle* style, const QString& caption, QWidget* parent = nullptr);
+
+    void SetRoundButtonStyle(CRoundButtonStyle* style);
+    void SetButtonFont(const QFont& font);
+    const QFont& ButtonFont() const { return buttonFont; }
+
+    void SetLatched(bool latched);
+    bool latched() const { return latchedFlag; }
+
+    // Caption colour per state row: grey when disabled, black otherwise.
+    QRgb textColors[CRoundButtonStyle::kRows];
+
+    // Which state image a paint shows now.
+    int StateRow() const;
+    // The six state images, stacked (built at the last paint).
+    const QImage& StateImages() const { return stateImages; }
+    // How often the state images have been built; a highlight change must not add to it.
+    int RenderCount() const { return renderCount; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ComposeStateImages();
+    void DrawCaptions();
+
+    QRect cachedRect;
+    QImage stateImages;
+    QFont buttonFont;
+    QString cachedCaption;
+    bool latchedFlag = false;
+    bool needsRender = false;
+    CRoundButtonStyle* style = nullptr;
+    int renderCount = 0;
+};
