@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "diagram_entity.h"
 
 // The window tile: a raised panel with a grey title band and labels in device pixels. While it
@@ -10,6 +12,19 @@ public:
 
     std::unique_ptr<CDiagramEntity> Clone() const override;
     void Draw(QPainter& painter, int left, int top, int right, int bottom) override;
+
+    // One text line of the tile, top-left corner at (x, y).
+    struct Label {
+        int x = 0;
+        int y = 0;
+        ColourRef colour = 0;
+        QString text;
+        bool operator==(const Label&) const = default;
+    };
+    // The lines drawn for a tile whose drawn rectangle starts at (left, top).
+    std::vector<Label> Labels(int left, int top) const;
+    // Pixel size of the label font at a zoom, from the default GUI font's height.
+    static int FontPixelSize(double zoom);
 
     // Truncates toward zero and makes the result even by stepping down (7 -> 6, -3 -> -4).
     static int Even(double value);
@@ -22,5 +37,5 @@ protected:
 
 private:
     void RefreshDeviceValues(int left, int top, int right, int bottom);
-    void DrawLabels(QPainter& painter, int left, int top);
+    void DrawLabels(QPainter& painter, int left, int top) const;
 };

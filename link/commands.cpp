@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <utility>
 #include <vector>
 
 #include "frame.h"

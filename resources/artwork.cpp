@@ -2,18 +2,15 @@
 
 #include <QString>
 
-namespace {
-
 // The pictures live in a static library, whose resource initialiser the linker would drop.
-void EnsureArtwork() {
+// Outside any namespace: the initialiser's declaration must keep external linkage.
+static void EnsureArtwork() {
     static const bool loaded = [] {
         Q_INIT_RESOURCE(artwork);
         return true;
     }();
     (void)loaded;
 }
-
-}  // namespace
 
 QPixmap PicturePixmap(Picture picture) {
     EnsureArtwork();

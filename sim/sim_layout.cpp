@@ -19,9 +19,8 @@ void LaySwitcher(SimState& s, SimSize in, SimSize out) {
         for (int slot = 0; slot < 4; ++slot) {
             int i = p * 4 + slot;
             s.inputWindow[i] = Placed(in.width, in.height, 0, 0);
-            s.outputWindow[i] = slot % 2 == 0
-                                    ? Placed(out.width, out.height, 0, 0)
-                                    : Placed(pipW, pipH, corners[p][0], corners[p][1]);
+            s.outputWindow[i] = slot % 2 == 0 ? Placed(out.width, out.height, 0, 0)
+                                              : Placed(pipW, pipH, corners[p][0], corners[p][1]);
             s.unitArea[i] = {out.width, out.height, 0, 0};
         }
     }
@@ -78,7 +77,8 @@ void ApplySimLayout(SimState& s) {
 }
 
 bool SimAutoInputWindow(const SimState& s, const SimRect& unit, SimRect& input) {
-    if (s.ledTotalWidth <= 0 || s.ledTotalHeight <= 0) return false;
+    if (s.ledTotalWidth <= 0 || s.ledTotalHeight <= 0)
+        return false;
     SimSize in = SimInputSize(s.resolution);
     const double lw = s.ledTotalWidth;
     const double lh = s.ledTotalHeight;

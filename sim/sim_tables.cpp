@@ -12,10 +12,18 @@ struct ResolutionSizes {
 
 // Inputs are shown at 1920x1080 except where the output itself is smaller.
 constexpr ResolutionSizes kSizes[13] = {
-    {{1024, 768}, {1024, 768}},    {{1440, 1440}, {1920, 1080}}, {{1280, 1024}, {1280, 1024}},
-    {{1920, 1200}, {1920, 1200}},  {{0, 0}, {0, 0}},             {{1920, 1080}, {1920, 1080}},
-    {{1920, 1080}, {1920, 1080}},  {{2560, 816}, {1920, 1080}},  {{2880, 800}, {1920, 1080}},
-    {{3072, 720}, {1920, 1080}},   {{3600, 600}, {1920, 1080}},  {{1200, 1600}, {1200, 1600}},
+    {{1024, 768}, {1024, 768}},
+    {{1440, 1440}, {1920, 1080}},
+    {{1280, 1024}, {1280, 1024}},
+    {{1920, 1200}, {1920, 1200}},
+    {{0, 0}, {0, 0}},
+    {{1920, 1080}, {1920, 1080}},
+    {{1920, 1080}, {1920, 1080}},
+    {{2560, 816}, {1920, 1080}},
+    {{2880, 800}, {1920, 1080}},
+    {{3072, 720}, {1920, 1080}},
+    {{3600, 600}, {1920, 1080}},
+    {{1200, 1600}, {1200, 1600}},
     {{1600, 1344}, {1920, 1080}},
 };
 
@@ -59,11 +67,13 @@ bool SimLayersFromCode(int appMode, int code, std::array<int, 4>& layers) {
 int SimCodeFromLayers(int appMode, const std::array<int, 4>& layers) {
     if (appMode == kSimFourImages) {
         for (int code = 0; code < 24; ++code) {
-            if (kFourImageLayers[code] == layers) return code;
+            if (kFourImageLayers[code] == layers)
+                return code;
         }
     } else if (appMode == kSimThreeImages) {
         for (int code = 0; code < 6; ++code) {
-            if (kThreeImageLayers[code] == layers) return code;
+            if (kThreeImageLayers[code] == layers)
+                return code;
         }
     }
     return -1;
@@ -71,7 +81,8 @@ int SimCodeFromLayers(int appMode, const std::array<int, 4>& layers) {
 
 int SimRaiseImage(int appMode, int code, int image) {
     std::array<int, 4> layers;
-    if (!SimLayersFromCode(appMode, code, layers)) return code;
+    if (!SimLayersFromCode(appMode, code, layers))
+        return code;
     // Work bottom to top, whichever way the mode lists its layers.
     std::vector<int> bottomUp;
     if (appMode == kSimFourImages) {
@@ -80,7 +91,8 @@ int SimRaiseImage(int appMode, int code, int image) {
         bottomUp = {layers[2], layers[1], layers[0]};
     }
     auto found = std::find(bottomUp.begin(), bottomUp.end(), image);
-    if (found == bottomUp.end()) return code;
+    if (found == bottomUp.end())
+        return code;
     bottomUp.erase(found);
     bottomUp.push_back(image);
     if (appMode == kSimFourImages) {

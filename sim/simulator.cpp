@@ -1,33 +1,61 @@
 #include "simulator.h"
 
-// Placeholder until the model lands; keeps dependants linking.
+#include "sim_model.h"
+#include "sim_server.h"
+
 class Simulator::Impl {
 public:
-    SimOptions options;
-    SimState state;
+    explicit Impl(const SimOptions& options) : model(options), server(model) {}
+    SimModel model;
+    SimServer server;
 };
 
-SimState DefaultSimState(const SimOptions& options) {
-    SimState s;
-    s.appMode = options.appMode;
-    s.resolution = options.resolution;
-    s.version = options.version;
-    return s;
+Simulator::Simulator(SimOptions options) : impl_(std::make_unique<Impl>(options)) {}
+
+Simulator::~Simulator() {
+    Stop();
 }
 
-Simulator::Simulator(SimOptions options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = options;
-    impl_->state = DefaultSimState(options);
+int Simulator::ListenTcp(const std::string& host, int port) {
+    return impl_->server.ListenTcp(host, port);
 }
-Simulator::~Simulator() = default;
-int Simulator::ListenTcp(const std::string&, int) { return -1; }
-std::string Simulator::OpenPty() { return {}; }
-void Simulator::Stop() {}
-SimState Simulator::State() const { return impl_->state; }
-void Simulator::SetState(const SimState& state) { impl_->state = state; }
-std::vector<std::array<uint8_t, 13>> Simulator::ReceivedFrames() const { return {}; }
-void Simulator::ClearReceived() {}
-SimOptions Simulator::Options() const { return impl_->options; }
-void Simulator::SetOptions(const SimOptions& options) { impl_->options = options; }
-bool Simulator::Busy() const { return false; }
-std::vector<uint8_t> Simulator::HandleFrame(const std::array<uint8_t, 13>&) { return {}; }
+
+std::string Simulator::OpenPty() {
+    return impl_->server.OpenPty();
+}
+
+void Simulator::Stop() {
+    impl_->server.Stop();
+}
+
+SimState Simulator::State() const {
+    return impl_->model.State();
+}
+
+void Simulator::SetState(const SimState& state) {
+    impl_->model.SetState(state);
+}
+
+std::vector<std::array<uint8_t, 13>> Simulator::ReceivedFrames() const {
+    return impl_->model.Received();
+}
+
+void Simulator::ClearReceived() {
+    impl_->model.ClearReceived();
+}
+
+SimOptions Simulator::Options() const {
+    return impl_->model.Options();
+}
+
+void Simulator::SetOptions(const SimOptions& options) {
+    impl_->model.SetOptions(options);
+}
+
+bool Simulator::Busy() const {
+    return impl_->model.Busy();
+}
+
+std::vector<uint8_t> Simulator::HandleFrame(const std::array<uint8_t, 13>& frame) {
+    return impl_->model.Handle(frame);
+}

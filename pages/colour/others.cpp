@@ -1,3 +1,367 @@
 #include "others.h"
 
-COthers::COthers(QWidget* parent) : QDialog(parent) {}
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "commands.h"
+#include "dialog_units.h"
+#include "fonts.h"
+#include "message_box.h"
+#include "processor_link.h"
+#include "round_button.h"
+#include "readback.h"
+
+namespace {
+
+// Every round button of the page shares its style and takes the round-button font.
+CRoundButton* NewRoundButton(CRoundButtonStyle& style, QWidget* page) {
+    auto* button = new CRoundButton(&style, page);
+    button->SetButtonFont(RoundButtonFont());
+    return button;
+}
+
+struct ValueSpec {
+    int ProcessorLink::*field;
+    int maximum;
+    int (*send)(ProcessorLink&, int);
+    int resetValue;
+    const char* hint;
+};
+
+const ValueSpec kValueSpecs[COthers::kValues] = {
+    {&ProcessorLink::brightness, 100, SetBrightness, 50, "(0~100)"},
+    {&ProcessorLink::contrast, 100, SetContrast, 50, "(0~100)"},
+    {&ProcessorLink::colour, 100, SetColour, 50, "(0~100)"},
+    {&ProcessorLink::outputBrightness, 32, SetOutputBrightness, 32, "(0~32)"},
+};
+
+// What typing stores at once; the border Set button asks a width of 1 at least.
+constexpr int kBorderMaximum[COthers::kBorderFields] = {255, 255, 255, 10};
+const char* const kBorderHints[COthers::kBorderFields] = {"(0~255)", "(0~255)", "(0~255)",
+                                                          "(1~10)"};
+constexpr int kLayerSlots = 2;
+
+bool Chinese() {
+    return theLink->language != 0;
+}
+
+QString Caption(const char* chinese, const char* english) {
+    return QString::fromUtf8(Chinese() ? chinese : english);
+}
+
+int FieldValue(const QLineEdit* edit) {
+    return edit->text().toInt();
+}
+
+bool InRange(int value, int minimum, int maximum) {
+    return value >= minimum && value <= maximum;
+}
+
+}  // namespace
+
+COthers::COthers(QWidget* parent) : QDialog(parent) {
+    setFont(DialogFont());
+    CreateControls();
+    OnInitDialog();
+}
+
+void COthers::CreateControls() {
+    const DialogUnits units(font());
+    const QSize buttonSize = units.Size(36, 14);
+    auto makeButton = [&](const QString& name) {
+        CRoundButton* button = NewRoundButton(style, this);
+        button->setObjectName(name);
+        button->setFixedSize(buttonSize);
+        return button;
+    };
+    auto makeEdit = [&](const QString& name) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setFixedWidth(units.X(30));
+        return edit;
+    };
+    static const char* const kValueNames[kValues] = {"brightness", "contrast", "colour",
+                                                     "outputBrightness"};
+
+    pictureFrame = new QGroupBox(this);
+    outputFrame = new QGroupBox(this);
+    auto* pictureGrid = new QGridLayout(pictureFrame);
+    auto* outputGrid = new QGridLayout(outputFrame);
+    for (int v = 0; v < kValues; ++v) {
+        QGridLayout* grid = v == kOutputBrightness ? outputGrid : pictureGrid;
+        const int row = v == kOutputBrightness ? 0 : v;
+        const QString name = QString::fromLatin1(kValueNames[v]);
+        valueLabels[v] = new QLabel(this);
+        valueEdits[v] = makeEdit(name + QStringLiteral("Edit"));
+        setButtons[v] = makeButton(name + QStringLiteral("Set"));
+        resetButtons[v] = makeButton(name + QStringLiteral("Reset"));
+        grid->addWidget(valueLabels[v], row, 0);
+        grid->addWidget(valueEdits[v], row, 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(kValueSpecs[v].hint), this), row, 2);
+        grid->addWidget(setButtons[v], row, 3);
+        grid->addWidget(resetButtons[v], row, 4);
+        connect(setButtons[v], &CRoundButton::clicked, this, [this, v] { OnSetValue(v); });
+        connect(resetButtons[v], &CRoundButton::clicked, this, [this, v] { OnResetValue(v); });
+        connect(valueEdits[v], &QLineEdit::textChanged, this, [this, v] { OnValueEdited(v); });
+    }
+    pictureGrid->setColumnStretch(0, 1);
+    pictureGrid->setVerticalSpacing(units.Y(8));
+    outputGrid->setColumnStretch(0, 1);
+
+    borderFrame = new QGroupBox(this);
+    auto* borderLayout = new QVBoxLayout(borderFrame);
+    auto* slotRow = new QHBoxLayout;
+    auto* slotFrame = new QGroupBox(this);
+    auto* slotLayout = new QHBoxLayout(slotFrame);
+    imageGroup = new QButtonGroup(this);
+    for (int slot = 0; slot < kImageSlots; ++slot) {
+        imageRadios[slot] = new QRadioButton(QStringLiteral("IMG%1").arg(slot + 1), this);
+        imageRadios[slot]->setObjectName(QStringLiteral("img%1Radio").arg(slot + 1));
+        imageGroup->addButton(imageRadios[slot], slot);
+        slotLayout->addWidget(imageRadios[slot]);
+        connect(imageRadios[slot], &QRadioButton::clicked, this,
+                [this, slot] { OnImageButton(slot); });
+    }
+    openBox = new QCheckBox(this);
+    openBox->setObjectName(QStringLiteral("openBox"));
+    connect(openBox, &QCheckBox::clicked, this, &COthers::OnBorderOpen);
+    slotRow->addWidget(slotFrame, 1);
+    slotRow->addWidget(openBox);
+    borderLayout->addLayout(slotRow);
+
+    static const char* const kBorderNames[kBorderFields] = {"red", "green", "blue", "width"};
+    auto* borderGrid = new QGridLayout;
+    for (int f = 0; f < kBorderFields; ++f) {
+        borderLabels[f] = new QLabel(this);
+        borderEdits[f] = makeEdit(QString::fromLatin1(kBorderNames[f]) + QStringLiteral("Edit"));
+        borderGrid->addWidget(borderLabels[f], f, 0);
+        borderGrid->addWidget(borderEdits[f], f, 1);
+        borderGrid->addWidget(new QLabel(QString::fromLatin1(kBorderHints[f]), this), f, 2);
+        connect(borderEdits[f], &QLineEdit::textChanged, this,
+                [this, f] { OnValueEdited(kValues + f); });
+    }
+    borderSetButton = makeButton(QStringLiteral("borderSet"));
+    borderGrid->addWidget(borderSetButton, kBorderFields - 1, 3, Qt::AlignRight);
+    borderGrid->setColumnStretch(2, 1);
+    borderLayout->addLayout(borderGrid);
+    connect(borderSetButton, &CRoundButton::clicked, this, &COthers::OnBorderSet);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(outputFrame);
+    right->addWidget(borderFrame, 1);
+    auto* page = new QHBoxLayout(this);
+    page->addWidget(pictureFrame, 1, Qt::AlignTop);
+    page->addLayout(right);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void COthers::OnInitDialog() {
+    SetCaptions();
+    for (CRoundButton* button : setButtons) {
+        button->SetLatched(true);
+    }
+    for (CRoundButton* button : resetButtons) {
+        button->SetLatched(true);
+    }
+    borderSetButton->SetLatched(true);
+    if (theLink->connected == 1) {
+        // A failed read leaves the record as it was; the page shows the record.
+        PictureRead(*theLink);
+    }
+    ShowValues();
+}
+
+void COthers::SetCaptions() {
+    setWindowTitle(Caption("图像画质 & 边框", "Color & Brightness & Border, etc."));
+    pictureFrame->setTitle(Caption("图像画质", "Color & Brightness, etc."));
+    outputFrame->setTitle(Caption("输出亮度", "Output Brightness"));
+    borderFrame->setTitle(Caption("图像边框", "Images Border"));
+    valueLabels[kBrightness]->setText(Caption("亮度", "Brightness"));
+    valueLabels[kContrast]->setText(Caption("对比度", "Contrast"));
+    valueLabels[kColour]->setText(Caption("颜色", "Color"));
+    valueLabels[kOutputBrightness]->setText(Caption("亮度", "Brightness"));
+    for (int v = 0; v < kValues; ++v) {
+        setButtons[v]->setText(Caption("设置", "Set"));
+        resetButtons[v]->setText(Caption("重置", "Reset"));
+    }
+    openBox->setText(Caption("开", "Open"));
+    borderLabels[kRed]->setText(Caption("红", "Red"));
+    borderLabels[kGreen]->setText(Caption("绿", "Green"));
+    borderLabels[kBlue]->setText(Caption("蓝", "Blue"));
+    borderLabels[kWidth]->setText(Caption("宽度", "Width"));
+    borderSetButton->setText(Caption("设置", "Set"));
+}
+
+bool COthers::WindowBorders() const {
+    return theLink->appMode == 4 || theLink->appMode == 5;
+}
+
+// The entry the border group edits; none when windowIndex lies outside the table the mode uses
+// (the switcher has two layer entries, while a status read may report slot 2 or 3).
+BorderSetting* COthers::EditedBorder() const {
+    ProcessorLink& link = *theLink;
+    const int slot = link.windowIndex;
+    if (WindowBorders()) {
+        return slot >= 0 && slot < kImageSlots ? &link.windowBorder[slot] : nullptr;
+    }
+    return slot >= 0 && slot < kLayerSlots ? &link.layerBorder[slot] : nullptr;
+}
+
+void COthers::CheckImageRadio(int slot) {
+    // An exclusive group cannot show all its radios unchecked.
+    imageGroup->setExclusive(false);
+    for (int s = 0; s < kImageSlots; ++s) {
+        imageRadios[s]->setChecked(s == slot);
+    }
+    imageGroup->setExclusive(true);
+}
+
+void COthers::ShowValues() {
+    const ProcessorLink& link = *theLink;
+    for (int v = 0; v < kValues; ++v) {
+        valueEdits[v]->setText(QString::number(link.*kValueSpecs[v].field));
+    }
+
+    const bool switcherWithPip = link.appMode == 0 && link.pipEnabled != 0;
+    const bool groupUsable = switcherWithPip || WindowBorders();
+    const int usableSlots = link.appMode == 4 ? 4 : link.appMode == 5 ? 3 : 2;
+    const BorderSetting* border = groupUsable ? EditedBorder() : nullptr;
+    // In the switcher a slot past the two layers checks no radio and leaves the fields closed
+    // until IMG1 or IMG2 is chosen.
+    CheckImageRadio(groupUsable && border == nullptr ? -1 : link.windowIndex);
+    for (int slot = 0; slot < kImageSlots; ++slot) {
+        imageRadios[slot]->setEnabled(groupUsable && slot < usableSlots);
+    }
+    openBox->setEnabled(border != nullptr);
+    borderSetButton->setEnabled(border != nullptr);
+    for (QLineEdit* edit : borderEdits) {
+        edit->setEnabled(border != nullptr);
+    }
+    if (border == nullptr) {
+        return;
+    }
+    openBox->setChecked(border->enabled != 0);
+    const int values[kBorderFields] = {border->red, border->green, border->blue, border->width};
+    for (int f = 0; f < kBorderFields; ++f) {
+        borderEdits[f]->setText(QString::number(values[f]));
+    }
+}
+
+void COthers::ShowOutOfRange() {
+    const bool chinese = Chinese();
+    ShowMessage(this, chinese ? QStringLiteral("越界") : QStringLiteral("Out of range"), chinese);
+}
+
+void COthers::OnSetValue(int v) {
+    setButtons[v]->SetLatched(true);
+    setButtons[v]->update();
+    const ValueSpec& spec = kValueSpecs[v];
+    const int value = FieldValue(valueEdits[v]);
+    if (!InRange(value, 0, spec.maximum)) {
+        ShowOutOfRange();
+        return;
+    }
+    theLink->*spec.field = value;
+    spec.send(*theLink, value);
+}
+
+void COthers::OnResetValue(int v) {
+    resetButtons[v]->SetLatched(true);
+    resetButtons[v]->update();
+    const ValueSpec& spec = kValueSpecs[v];
+    theLink->*spec.field = spec.resetValue;
+    spec.send(*theLink, spec.resetValue);
+    valueEdits[v]->setText(QString::number(spec.resetValue));
+}
+
+void COthers::OnValueEdited(int field) {
+    if (field < kValues) {
+        const int value = FieldValue(valueEdits[field]);
+        if (InRange(value, 0, kValueSpecs[field].maximum)) {
+            theLink->*kValueSpecs[field].field = value;
+        }
+        return;
+    }
+    const int f = field - kValues;
+    const int value = FieldValue(borderEdits[f]);
+    BorderSetting* border = EditedBorder();
+    if (border == nullptr || !InRange(value, 0, kBorderMaximum[f])) {
+        return;
+    }
+    uint8_t* const targets[kBorderFields] = {&border->red, &border->green, &border->blue,
+                                             &border->width};
+    *targets[f] = static_cast<uint8_t>(value);
+}
+
+void COthers::OnImageButton(int slot) {
+    ProcessorLink& link = *theLink;
+    link.windowIndex = slot;
+    if (slot >= 2 || WindowBorders()) {
+        WindowBorderRead(link);
+    } else {
+        LayerBorderRead(link);
+    }
+    ShowValues();
+}
+
+bool COthers::BorderFieldsInRange(int minWidth, int values[kBorderFields]) const {
+    for (int f = 0; f < kBorderFields; ++f) {
+        values[f] = FieldValue(borderEdits[f]);
+    }
+    return InRange(values[kRed], 0, 255) && InRange(values[kGreen], 0, 255) &&
+           InRange(values[kBlue], 0, 255) && InRange(values[kWidth], minWidth, 10);
+}
+
+void COthers::SendBorder(const int values[kBorderFields]) {
+    BorderSetting* entry = EditedBorder();
+    if (entry == nullptr) {
+        return;
+    }
+    lastBorderEnabled = openBox->isChecked() ? 1 : 0;
+    BorderSetting sent;
+    sent.enabled = static_cast<uint8_t>(*lastBorderEnabled);
+    sent.red = static_cast<uint8_t>(values[kRed]);
+    sent.green = static_cast<uint8_t>(values[kGreen]);
+    sent.blue = static_cast<uint8_t>(values[kBlue]);
+    sent.width = static_cast<uint8_t>(values[kWidth]);
+    ProcessorLink& link = *theLink;
+    if (WindowBorders()) {
+        SetWindowBorder(link, link.windowIndex, sent);
+    } else {
+        SetLayerBorder(link, link.windowIndex, sent);
+    }
+    // The entry's enabled byte stays as read until the next border read.
+    entry->red = sent.red;
+    entry->green = sent.green;
+    entry->blue = sent.blue;
+    entry->width = sent.width;
+}
+
+void COthers::OnBorderSet() {
+    borderSetButton->SetLatched(true);
+    borderSetButton->update();
+    int values[kBorderFields];
+    if (!BorderFieldsInRange(1, values)) {
+        ShowOutOfRange();
+        return;
+    }
+    SendBorder(values);
+}
+
+void COthers::OnBorderOpen() {
+    int values[kBorderFields];
+    if (!BorderFieldsInRange(0, values)) {
+        ShowOutOfRange();
+        // Before any border was sent from this page the box returns to what it showed.
+        openBox->setChecked(lastBorderEnabled ? *lastBorderEnabled != 0 : !openBox->isChecked());
+        return;
+    }
+    SendBorder(values);
+}

@@ -1,10 +1,69 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
-// The Colour and brightness page: picture values and image borders.
+#include "round_button.h"
+
+struct BorderSetting;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+// The Colour and brightness page (dialog 129): input brightness, contrast and colour, output
+// brightness, and the image borders. Every change is sent at once from the UI thread.
 class COthers : public QDialog {
     Q_OBJECT
 public:
     explicit COthers(QWidget* parent);
+
+    // The four picture values, in the order of the page's rows.
+    enum Value { kBrightness = 0, kContrast = 1, kColour = 2, kOutputBrightness = 3 };
+    static constexpr int kValues = 4;
+    // The border fields.
+    enum BorderField { kRed = 0, kGreen = 1, kBlue = 2, kWidth = 3 };
+    static constexpr int kBorderFields = 4;
+    static constexpr int kImageSlots = 4;
+
+    void SetCaptions();
+    void ShowValues();
+
+    // The "Open" state last sent with a border command; none before the first on this page.
+    std::optional<int> lastBorderEnabled;
+
+private:
+    void CreateControls();
+    void OnInitDialog();
+    void OnSetValue(int value);
+    void OnResetValue(int value);
+    // `field`: 0..3 the values, 4..7 red, green, blue, width.
+    void OnValueEdited(int field);
+    void OnImageButton(int slot);
+    void OnBorderSet();
+    void OnBorderOpen();
+    bool WindowBorders() const;
+    BorderSetting* EditedBorder() const;
+    bool BorderFieldsInRange(int minWidth, int values[kBorderFields]) const;
+    void SendBorder(const int values[kBorderFields]);
+    void CheckImageRadio(int slot);
+    void ShowOutOfRange();
+
+    CRoundButtonStyle style;
+    CRoundButton* setButtons[kValues] = {};
+    CRoundButton* resetButtons[kValues] = {};
+    CRoundButton* borderSetButton = nullptr;
+
+    QGroupBox* pictureFrame = nullptr;
+    QGroupBox* outputFrame = nullptr;
+    QGroupBox* borderFrame = nullptr;
+    QLabel* valueLabels[kValues] = {};
+    QLineEdit* valueEdits[kValues] = {};
+    QRadioButton* imageRadios[kImageSlots] = {};
+    QButtonGroup* imageGroup = nullptr;
+    QCheckBox* openBox = nullptr;
+    QLabel* borderLabels[kBorderFields] = {};
+    QLineEdit* borderEdits[kBorderFields] = {};
 };

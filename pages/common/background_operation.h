@@ -31,7 +31,7 @@ public:
     CProgress& Progress() { return *progress; }
 
 private:
-    CProgress* progress = nullptr;        // child of the page
-    std::shared_ptr<bool> pageAlive;      // read and written on the UI thread only
-    CWorker worker;                       // last: joined before anything it uses goes away
+    CProgress* progress = nullptr;    // child of the page
+    std::shared_ptr<bool> pageAlive;  // read and written on the UI thread only
+    CWorker worker;                   // last: joined before anything it uses goes away
 };

@@ -45,9 +45,13 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
     });
 }
 
-void CGeometryRow::OnEdited(std::function<void()> handler) { edited = std::move(handler); }
+void CGeometryRow::OnEdited(std::function<void()> handler) {
+    edited = std::move(handler);
+}
 
-void CGeometryRow::OnSave(std::function<void()> handler) { save = std::move(handler); }
+void CGeometryRow::OnSave(std::function<void()> handler) {
+    save = std::move(handler);
+}
 
 int CGeometryRow::Value(int field) const {
     return ReadSignedField(fields[static_cast<size_t>(field)]->text());
@@ -57,7 +61,9 @@ void CGeometryRow::SetValue(int field, int value) {
     fields[static_cast<size_t>(field)]->setText(QString::number(value));
 }
 
-EnteredWindow CGeometryRow::Read() const { return {Value(0), Value(1), Value(2), Value(3)}; }
+EnteredWindow CGeometryRow::Read() const {
+    return {Value(0), Value(1), Value(2), Value(3)};
+}
 
 void CGeometryRow::Write(const EnteredWindow& window) {
     SetValue(0, window.width);
@@ -66,9 +72,13 @@ void CGeometryRow::Write(const EnteredWindow& window) {
     SetValue(3, window.vStart);
 }
 
-void CGeometryRow::SetMarkerVisible(bool visible) { marker->setVisible(visible); }
+void CGeometryRow::SetMarkerVisible(bool visible) {
+    marker->setVisible(visible);
+}
 
-bool CGeometryRow::MarkerVisible() const { return !marker->isHidden(); }
+bool CGeometryRow::MarkerVisible() const {
+    return !marker->isHidden();
+}
 
 void CGeometryRow::SetVisible(bool visible) {
     label->setVisible(visible);
@@ -81,9 +91,13 @@ void CGeometryRow::SetVisible(bool visible) {
     }
 }
 
-void CGeometryRow::SetLabel(const QString& text) { label->setText(text); }
+void CGeometryRow::SetLabel(const QString& text) {
+    label->setText(text);
+}
 
-void CGeometryRow::SetSaveCaption(const QString& text) { saveButton->setText(text); }
+void CGeometryRow::SetSaveCaption(const QString& text) {
+    saveButton->setText(text);
+}
 
 void CGeometryRow::Place(const DialogUnits& units, int x, int y, int labelWidth, int fieldWidth,
                          int fieldGap, int saveWidth) const {

@@ -42,8 +42,8 @@ public:
     void SetSaveCaption(const QString& text);
 
     // Lays the row out from (x, y) in dialog units: label, fields, marker, Save button.
-    void Place(const DialogUnits& units, int x, int y, int labelWidth, int fieldWidth,
-               int fieldGap, int saveWidth) const;
+    void Place(const DialogUnits& units, int x, int y, int labelWidth, int fieldWidth, int fieldGap,
+               int saveWidth) const;
 
     QLabel* label = nullptr;
     std::vector<QLineEdit*> fields;

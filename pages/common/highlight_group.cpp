@@ -2,7 +2,9 @@
 
 #include "round_button.h"
 
-void CHighlightGroup::Add(CRoundButton* button) { buttons.push_back(button); }
+void CHighlightGroup::Add(CRoundButton* button) {
+    buttons.push_back(button);
+}
 
 void CHighlightGroup::Latch(int index) {
     UnlatchAll();

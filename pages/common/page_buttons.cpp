@@ -11,17 +11,14 @@ CRoundButton* CreatePageButton(CRoundButtonStyle& style, QWidget* parent, const 
     return button;
 }
 
-QString InputName(int code) {
-    if (code < 0 || code >= kInputCount) {
-        return {};
-    }
-    return QString::fromLatin1(kInputNames[code]);
+QString InputCaption(int code) {
+    return QString::fromLatin1(InputName(code));
 }
 
 CHighlightGroup CreateInputRow(CRoundButtonStyle& style, QWidget* parent) {
     CHighlightGroup row;
     for (int code = 0; code < kInputCount; ++code) {
-        row.Add(CreatePageButton(style, parent, InputName(code)));
+        row.Add(CreatePageButton(style, parent, InputCaption(code)));
     }
     return row;
 }

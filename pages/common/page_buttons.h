@@ -11,8 +11,8 @@ struct CRoundButtonStyle;
 // A round button of a page: the page's shared style and the round-button font.
 CRoundButton* CreatePageButton(CRoundButtonStyle& style, QWidget* parent, const QString& caption);
 
-// Input names by code; any other code names nothing.
-QString InputName(int code);
+// The input name of a code as text; any other code names nothing.
+QString InputCaption(int code);
 
 // Six input buttons captioned with the input names, indexed by input code.
 CHighlightGroup CreateInputRow(CRoundButtonStyle& style, QWidget* parent);

@@ -13,9 +13,13 @@ QFont PageFont(int language, int points) {
 
 }  // namespace
 
-QFont PageTitleFont(int language) { return PageFont(language, 15); }
+QFont PageTitleFont(int language) {
+    return PageFont(language, 15);
+}
 
-QFont PageCaptionFont(int language) { return PageFont(language, 13); }
+QFont PageCaptionFont(int language) {
+    return PageFont(language, 13);
+}
 
 void PaintOnButtonFace(QLabel* label) {
     QPalette palette = label->palette();

@@ -5,7 +5,9 @@
 #include "message_box.h"
 #include "processor_link.h"
 
-bool PageChinese() { return theLink != nullptr && theLink->language != 0; }
+bool PageChinese() {
+    return theLink != nullptr && theLink->language != 0;
+}
 
 void ShowBusyMessage(QWidget* page) {
     const bool chinese = PageChinese();

@@ -16,12 +16,19 @@
 #include "fonts.h"
 #include "ip_address_edit.h"
 #include "message_box.h"
-#include "page_buttons.h"
 #include "processor_link.h"
+#include "round_button.h"
 #include "serial_ports.h"
 #include "transport.h"
 
 namespace {
+
+// Every round button of the page shares its style and takes the round-button font.
+CRoundButton* NewRoundButton(CRoundButtonStyle& style, QWidget* page) {
+    auto* button = new CRoundButton(&style, page);
+    button->SetButtonFont(RoundButtonFont());
+    return button;
+}
 
 constexpr int kFixedPortNames = 20;  // "COM1" .. "COM20"
 constexpr int kDeviceIds = 255;
@@ -29,7 +36,9 @@ constexpr int kDeviceIdRadios = 6;
 // Closed height of a drop-down list; the resource height is that of its open list.
 constexpr int kDropDownHeight = 12;
 
-bool Chinese() { return theLink->language != 0; }
+bool Chinese() {
+    return theLink->language != 0;
+}
 
 QString Caption(const char* chinese, const char* english) {
     return QString::fromUtf8(Chinese() ? chinese : english);
@@ -82,7 +91,7 @@ void CInformation::CreateControls() {
     portsFound->setReadOnly(true);
     portsFound->setLineWrapMode(QPlainTextEdit::NoWrap);
     units.Place(portsFound, 110, 42, 55, 49);
-    getButton = CreatePageButton(style, this, QString());
+    getButton = NewRoundButton(style, this);
     getButton->setObjectName(QStringLiteral("getButton"));
     units.Place(getButton, 165, 42, 40, 15);
     connect(getButton, &CRoundButton::clicked, this, &CInformation::OnGet);
@@ -113,7 +122,7 @@ void CInformation::CreateControls() {
     deviceIdList->setObjectName(QStringLiteral("deviceIdList"));
     units.Place(deviceIdList, 189, 149, 48, kDropDownHeight);
 
-    connectButton = CreatePageButton(style, this, QString());
+    connectButton = NewRoundButton(style, this);
     connectButton->setObjectName(QStringLiteral("connectButton"));
     units.Place(connectButton, 57, 176, 88, 18);
     connect(connectButton, &CRoundButton::clicked, this, &CInformation::OnConnect);
@@ -136,9 +145,8 @@ void CInformation::InitControls() {
     for (int id = 1; id <= kDeviceIds; ++id) {
         deviceIdList->insertItem(id - 1, QString::number(id));
     }
-    deviceIdList->setCurrentIndex(link.deviceId >= 1 && link.deviceId <= kDeviceIds
-                                      ? link.deviceId - 1
-                                      : -1);
+    deviceIdList->setCurrentIndex(
+        link.deviceId >= 1 && link.deviceId <= kDeviceIds ? link.deviceId - 1 : -1);
     CheckDeviceIdRadio(link.deviceId);
     connect(deviceIdList, &QComboBox::currentIndexChanged, this, &CInformation::OnDeviceIdList);
 }
@@ -149,7 +157,7 @@ void CInformation::FillPortList() {
     for (int n = 1; n <= kFixedPortNames; ++n) {
         portList->addItem(QStringLiteral("COM%1").arg(n));
     }
-    for (const SerialPortEntry& port : FindSerialPorts()) {
+    for (const SerialPortEntry& port : AvailableSerialPorts()) {
         portList->addItem(QString::fromStdString(port.path));
     }
     portList->setCurrentIndex(portList->findText(QString::fromStdString(theLink->comName),
@@ -202,12 +210,14 @@ void CInformation::OnDeviceIdList(int index) {
     CheckDeviceIdRadio(theLink->deviceId);
 }
 
-void CInformation::OnAutoConnect() { theLink->autoConnect = autoConnectBox->isChecked() ? 1 : 0; }
+void CInformation::OnAutoConnect() {
+    theLink->autoConnect = autoConnectBox->isChecked() ? 1 : 0;
+}
 
 void CInformation::OnGet() {
     getButton->update();
     QStringList lines;
-    for (const SerialPortEntry& port : FindSerialPorts()) {
+    for (const SerialPortEntry& port : AvailableSerialPorts()) {
         QString line = QString::fromStdString(port.path);
         if (!port.description.empty()) {
             line += QStringLiteral(" (%1)").arg(QString::fromStdString(port.description));
@@ -227,8 +237,8 @@ void CInformation::OnConnect() {
         link.ipText = addressEdit->Text().toStdString();
         link.ipAddress = addressEdit->Address();
         link.tcpPort = tcpPortEdit->text().toInt();
-        link.comName = portList->currentIndex() >= 0 ? portList->currentText().toStdString()
-                                                     : std::string();
+        link.comName =
+            portList->currentIndex() >= 0 ? portList->currentText().toStdString() : std::string();
         worker.Run(progress, 1, [this] { ConnectWorker(); });
     }
     SetCaptions();

@@ -42,7 +42,7 @@ private:
     CRoundButtonStyle style;
 
     QGroupBox* outerFrame = nullptr;
-    QLabel* connectLabel = nullptr;  // 1080
+    QLabel* connectLabel = nullptr;        // 1080
     QRadioButton* serialRadio = nullptr;   // 1053
     QRadioButton* networkRadio = nullptr;  // 1052
     QButtonGroup* transportGroup = nullptr;
@@ -57,7 +57,7 @@ private:
     QGroupBox* deviceIdFrame = nullptr;
     QRadioButton* deviceIdRadios[6] = {};  // 1042..1047
     QButtonGroup* deviceIdGroup = nullptr;
-    QComboBox* deviceIdList = nullptr;     // 1048
+    QComboBox* deviceIdList = nullptr;      // 1048
     CRoundButton* connectButton = nullptr;  // 1050
     QCheckBox* autoConnectBox = nullptr;    // 1049
 

@@ -14,8 +14,8 @@ CIpAddressEdit::CIpAddressEdit(QWidget* parent) : QFrame(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 0, 2, 0);
     layout->setSpacing(0);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")),
-                                                   this);
+    auto* digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), this);
     for (int i = 0; i < 4; ++i) {
         if (i > 0) {
             dots[i - 1] = new QLabel(QStringLiteral("."), this);
@@ -63,7 +63,9 @@ uint32_t CIpAddressEdit::Address() const {
     return address;
 }
 
-int CIpAddressEdit::FieldValue(int index) const { return fields[index]->text().toInt(); }
+int CIpAddressEdit::FieldValue(int index) const {
+    return fields[index]->text().toInt();
+}
 
 void CIpAddressEdit::MoveTo(int index, Placement placement) {
     QLineEdit* field = fields[index];

@@ -10,6 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+SerialPortSource portSource;
+
 std::string ReadAttribute(const fs::path& file) {
     std::ifstream in(file);
     std::string value;
@@ -91,7 +93,14 @@ std::vector<SerialPortEntry> FindSerialPorts(const std::string& ttyClassDir,
     std::sort(names.begin(), names.end(), NaturalLess);
     std::vector<SerialPortEntry> ports;
     for (const std::string& name : names) {
-        ports.push_back({(fs::path(devDir) / name).string(), Describe(fs::path(ttyClassDir) / name)});
+        ports.push_back(
+            {(fs::path(devDir) / name).string(), Describe(fs::path(ttyClassDir) / name)});
     }
     return ports;
+}
+
+void SetSerialPortSource(SerialPortSource source) { portSource = std::move(source); }
+
+std::vector<SerialPortEntry> AvailableSerialPorts() {
+    return portSource ? portSource() : FindSerialPorts();
 }

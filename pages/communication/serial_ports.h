@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,9 @@ struct SerialPortEntry {
 // lists ttyS0..ttyS31 whether or not there is hardware behind them.
 std::vector<SerialPortEntry> FindSerialPorts(const std::string& ttyClassDir = "/sys/class/tty",
                                              const std::string& devDir = "/dev");
+
+// The ports the Communication page offers: FindSerialPorts(), unless a test has put its own
+// source in place (pseudo-terminals are no tty-class devices). nullptr restores the machine's.
+using SerialPortSource = std::function<std::vector<SerialPortEntry>()>;
+void SetSerialPortSource(SerialPortSource source);
+std::vector<SerialPortEntry> AvailableSerialPorts();

@@ -11,7 +11,10 @@ CWorker::CWorker() : uiContext(std::make_unique<QObject>()) {}
 
 CWorker::~CWorker() {
     // Follow-ups still queued for a page that is going away are dropped with their receiver.
-    uiContext.reset();
+    {
+        std::lock_guard<std::mutex> lock(contextLock);
+        uiContext.reset();
+    }
     Wait();
 }
 
@@ -32,6 +35,7 @@ void CWorker::Run(CProgress& progress, int textIndex, std::function<void()> rout
 }
 
 void CWorker::PostToUi(std::function<void()> work) {
+    std::lock_guard<std::mutex> lock(contextLock);
     if (uiContext) {
         QMetaObject::invokeMethod(uiContext.get(), std::move(work), Qt::QueuedConnection);
     }

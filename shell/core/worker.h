@@ -39,6 +39,7 @@ public:
     void Wait();
 
 private:
+    std::mutex contextLock;              // guards uiContext against PostToUi on the worker
     std::unique_ptr<QObject> uiContext;  // receiver of PostToUi work
     std::thread thread;
     std::atomic<bool> finished{true};

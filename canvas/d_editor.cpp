@@ -1,0 +1,116 @@
+#include "d_editor.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QVector>
+#include <algorithm>
+#include <cstdlib>
+
+#include "diagram_button.h"
+
+namespace {
+
+constexpr int kDotEvery = 5;  // one dot every five grid steps
+const QColor kSectionTextColour(169, 169, 169);
+
+int Round(double value) {
+    return static_cast<int>(value + 0.5);
+}
+
+// A 2-pixel line at coordinate c covers c - 1 and c. The white dotted pattern is two pixels
+// on, two off, filled as squares: far cheaper than stroking a wide dashed pen.
+void DrawDottedLine(QPainter& painter, int x1, int y1, int x2, int y2) {
+    QVector<QRect> squares;
+    if (y1 == y2) {
+        const int from = std::min(x1, x2);
+        const int to = std::max(x1, x2);
+        for (int x = from; x < to; x += 4) {
+            squares.append(QRect(x, y1 - 1, std::min(2, to - x), 2));
+        }
+    } else {
+        const int from = std::min(y1, y2);
+        const int to = std::max(y1, y2);
+        for (int y = from; y < to; y += 4) {
+            squares.append(QRect(x1 - 1, y, 2, std::min(2, to - y)));
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRects(squares);
+}
+
+// Grey text, top-left corner at (x, y), transparent background.
+void DrawSectionText(QPainter& painter, int x, int y, const QString& text) {
+    painter.setPen(kSectionTextColour);
+    painter.drawText(x, y + painter.fontMetrics().ascent(), text);
+}
+
+}  // namespace
+
+void CDEditor::SetSections(int columns, int rows) {
+    sectionColumns = static_cast<std::uint8_t>(columns);
+    sectionRows = static_cast<std::uint8_t>(rows);
+}
+
+void CDEditor::SetFrameSize(int width, int height) {
+    frameWidth = width;
+    frameHeight = height;
+}
+
+void CDEditor::DrawBackground(QPainter& painter, const DiagramRect& paper) {
+    CDiagramButton::DrawRaisedPanel(painter, paper.left, paper.top, paper.right, paper.bottom);
+}
+
+void CDEditor::DrawGrid(QPainter& painter, const DiagramRect&, double zoom) {
+    const QSize paper = GetPaperSize();
+    painter.setPen(Qt::NoPen);
+
+    QVector<QRect> dots;
+    const int columns = (paper.width() / gridSizeX) / kDotEvery;
+    const int rows = (paper.height() / gridSizeY) / kDotEvery;
+    dots.reserve(columns * rows);
+    for (int i = 1; i <= columns; ++i) {
+        const int x = Round(zoom * kDotEvery * i * gridSizeX);
+        for (int j = 1; j <= rows; ++j) {
+            const int y = Round(zoom * kDotEvery * j * gridSizeY);
+            // The short 2-pixel line from (x, y) to (x, y + 1).
+            dots.append(QRect(x - 1, y, 2, 2));
+        }
+    }
+    painter.setBrush(Qt::black);
+    painter.drawRects(dots);
+
+    DrawDottedLine(painter, 0, 0, frameWidth, 0);
+    DrawDottedLine(painter, frameWidth, 0, frameWidth, frameHeight);
+    DrawDottedLine(painter, frameWidth, frameHeight, 0, frameHeight);
+    DrawDottedLine(painter, 0, frameHeight, 0, 0);
+
+    QFont font = painter.font();
+    font.setPixelSize(std::abs(theme::kDefaultGuiFontHeight));
+    painter.setFont(font);
+    DrawSectionText(painter, 1, 1, QStringLiteral("S1"));
+
+    const double cellWidth = static_cast<double>(frameWidth) / sectionColumns;
+    const double cellHeight = static_cast<double>(frameHeight) / sectionRows;
+    if (sectionColumns == 2 && sectionRows == 2) {
+        const int x = static_cast<int>(cellWidth);
+        const int y = static_cast<int>(cellHeight);
+        DrawSectionText(painter, x, 0, QStringLiteral("S2"));
+        DrawSectionText(painter, 0, y, QStringLiteral("S3"));
+        DrawSectionText(painter, x, y, QStringLiteral("S4"));
+        DrawDottedLine(painter, x, 0, x, frameHeight);
+        DrawDottedLine(painter, 0, y, frameWidth, y);
+        return;
+    }
+    for (int k = 1; k < sectionColumns; ++k) {
+        const int x = static_cast<int>(k * cellWidth);
+        DrawSectionText(painter, x, 0, QStringLiteral("S%1").arg(k + 1));
+        DrawDottedLine(painter, x, 0, x, frameHeight);
+    }
+    for (int k = 1; k < sectionRows; ++k) {
+        const int y = static_cast<int>(k * cellHeight);
+        DrawSectionText(painter, 0, y, QStringLiteral("S%1").arg(k + 1));
+        DrawDottedLine(painter, 0, y, frameWidth, y);
+    }
+}

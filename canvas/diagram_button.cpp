@@ -1,0 +1,181 @@
+#include "diagram_button.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kTitleBandHeight = 20;
+const QColor kTitleBandColour(196, 196, 196);
+constexpr ColourRef kChannelColour = Rgb(255, 0, 0);
+
+QString PositionLabel(const CDiagramEntity& tile) {
+    return QStringLiteral("X_Y:[%1,%2]")
+        .arg(tile.deviceX - tile.originX)
+        .arg(tile.deviceY - tile.originY);
+}
+
+QString SizeLabel(const CDiagramEntity& tile) {
+    return QStringLiteral("W_H:[%1,%2]").arg(tile.deviceWidth).arg(tile.deviceHeight);
+}
+
+QString RoleWord(int role) {
+    switch (role) {
+        case 1:
+            return QStringLiteral("Out");
+        case 2:
+            return QStringLiteral("IMG");
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+CDiagramButton::CDiagramButton() {
+    SetType(QStringLiteral("button"));
+    SetName(QStringLiteral("button"));
+    SetMinimumSize(1, 1);
+    SetMaximumSize(-1, -1);
+}
+
+std::unique_ptr<CDiagramEntity> CDiagramButton::Clone() const {
+    auto clone = std::make_unique<CDiagramButton>();
+    clone->Copy(*this);
+    return clone;
+}
+
+int CDiagramButton::Even(double value) {
+    int result = static_cast<int>(value);
+    if (result % 2 != 0) {
+        result -= 1;
+    }
+    return result;
+}
+
+int CDiagramButton::FontPixelSize(double zoom) {
+    const int height = static_cast<int>(theme::kDefaultGuiFontHeight * zoom + 0.5);
+    // A height of 0 asks for the font's default size.
+    return height == 0 ? std::abs(theme::kDefaultGuiFontHeight) : std::abs(height);
+}
+
+void CDiagramButton::DrawRaisedPanel(QPainter& painter, int l, int t, int r, int b) {
+    static const QColor face = ToQColor(theme::kButtonFace);
+    static const QColor darkShadow = ToQColor(theme::kDarkShadow);
+    static const QColor highlight = ToQColor(theme::kHighlight);
+    static const QColor shadow = ToQColor(theme::kShadow);
+    const DiagramRect rect = DiagramRect{l, t, r, b}.Normalized();
+    const int w = rect.Width();
+    const int h = rect.Height();
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    // Each pixel is filled once: the panel can cover the whole largest paper.
+    painter.fillRect(rect.left, rect.top, w, 1, darkShadow);
+    painter.fillRect(rect.left, rect.bottom - 1, w, 1, darkShadow);
+    painter.fillRect(rect.left, rect.top, 1, h, darkShadow);
+    painter.fillRect(rect.right - 1, rect.top, 1, h, darkShadow);
+    if (w <= 2 || h <= 2) {
+        return;
+    }
+    painter.fillRect(rect.left + 1, rect.top + 1, w - 2, h - 2, face);
+    painter.fillRect(rect.left + 1, rect.top + 1, 1, h - 2, highlight);
+    painter.fillRect(rect.left + 1, rect.top + 1, w - 2, 1, highlight);
+    painter.fillRect(rect.right - 2, rect.top + 1, 1, h - 2, shadow);
+    painter.fillRect(rect.left + 1, rect.bottom - 2, w - 2, 1, shadow);
+}
+
+void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
+    DrawRaisedPanel(painter, l, t, r, b);
+    RefreshDeviceValues(l, t, r, b);
+    if (l < r) {
+        DrawTitleBand(painter, l, t, r);
+    }
+    painter.setPen(QPen(ToQColor(penColor), 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(l, t, r - l - 1, b - t - 1);
+    DrawLabels(painter, l, t);
+}
+
+void CDiagramButton::RefreshDeviceValues(int l, int t, int r, int b) {
+    // The first paints after the page wrote device values show them unchanged.
+    if (drawCount >= 5) {
+        if (lastDrawnRect.left != l) {
+            deviceX = Even(l * scaleX);
+        }
+        if (lastDrawnRect.top != t) {
+            deviceY = Even(t * scaleY);
+        }
+        if (lastDrawnRect.Width() != r - l) {
+            deviceWidth = Even((r - l) * scaleX);
+        }
+        if (lastDrawnRect.Height() != b - t) {
+            deviceHeight = Even((b - t) * scaleY);
+        }
+    }
+    lastDrawnRect = {l, t, r, b};
+    drawCount += 1;
+}
+
+void CDiagramButton::DrawTitleBand(QPainter& painter, int l, int t, int r) {
+    painter.fillRect(l, t, r - l, kTitleBandHeight - 1, kTitleBandColour);
+    painter.fillRect(l, t + kTitleBandHeight - 1, r - l, 1, Qt::black);
+}
+
+std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
+    if (splitMode > 1) {
+        return {};  // split tiles name their cells instead; no page splits a tile
+    }
+    const QString word = RoleWord(role);
+    switch (labelStyle) {
+        case 2: {
+            std::vector<Label> lines;
+            if (!word.isEmpty()) {
+                const int number = (channel == 2 || channel == 4) ? 2 : 1;
+                lines.push_back({l + 5, t + 5, kChannelColour,
+                                 QStringLiteral("%1:[%2]").arg(word).arg(number)});
+            }
+            lines.push_back({l + 5, t + 20, 0, SizeLabel(*this)});
+            lines.push_back({l + 5, t + 35, 0, PositionLabel(*this)});
+            return lines;
+        }
+        case 3: {
+            const QChar board(static_cast<char16_t>(u'K' + boards[0]));
+            return {{l, t + 5, kChannelColour,
+                     QStringLiteral("Board:[%1],CH:[%2]").arg(board).arg(channel)},
+                    {l, t + 20, 0, SizeLabel(*this)},
+                    {l, t + 35, 0, PositionLabel(*this)},
+                    {l, t + 50, 0, QStringLiteral("Input:%1").arg(inputName)}};
+        }
+        case 4:
+        case 5: {
+            std::vector<Label> lines;
+            if (!word.isEmpty()) {
+                lines.push_back(
+                    {l, t + 5, kChannelColour, QStringLiteral("%1:[%2]").arg(word).arg(channel)});
+            }
+            lines.push_back({l, t + 20, 0, SizeLabel(*this)});
+            lines.push_back({l, t + 35, 0, PositionLabel(*this)});
+            return lines;
+        }
+        default:
+            return {};
+    }
+}
+
+void CDiagramButton::DrawLabels(QPainter& painter, int l, int t) const {
+    const std::vector<Label> lines = Labels(l, t);
+    if (lines.empty()) {
+        return;
+    }
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(FontPixelSize(GetZoom()));
+    painter.setFont(font);
+    const int ascent = QFontMetrics(font).ascent();
+    for (const Label& line : lines) {
+        painter.setPen(ToQColor(line.colour));
+        // Nothing is clipped to the tile: a narrow tile still shows its whole text.
+        painter.drawText(line.x, line.y + ascent, line.text);
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRect>
+
+#include "d_editor.h"
+#include "diagram_entity_container.h"
+#include "processor_link.h"
+
+class CDiagramButton;
+class QWidget;
+
+// One canvas of a mode page with its container and its pixel size, and the tiles the page
+// places on it from the record. The container outlives the canvas that points to it.
+class CPageCanvas {
+public:
+    // Creates the canvas over `frame` (page coordinates), whose size becomes the pixel size,
+    // restrained to the margins, one section, the frame drawn at that size.
+    void Create(QWidget* page, const QRect& frame);
+
+    // A tile with penColor 0, origin 32, 8, device values 0 and a placeholder rectangle that
+    // the page's first placement replaces. The container owns it.
+    CDiagramButton* AddTile(int channel, int labelStyle, int role);
+
+    // Device pixels per canvas pixel for a device extent.
+    void SetTileScale(CDiagramButton* tile, int extentWidth, int extentHeight) const;
+
+    // Writes the window into the tile's device values (drawCount back to 0) and places it at
+    // the window scaled by pixel size over extent; `truncate` cuts each value to an integer.
+    void PlaceTile(CDiagramButton* tile, const WindowRect& window, int extentWidth,
+                   int extentHeight, bool truncate = true);
+
+    // Moves a tile out of sight just right of the paper, `gap` pixels beyond its width; its
+    // device values stay.
+    void ParkTile(CDiagramButton* tile, int gap);
+
+    // When exactly one tile is selected: that tile to the top of the drawing order, and the
+    // canvas redrawn at once.
+    void FrontSingleSelected();
+
+    CDiagramEntityContainer container;
+    CDEditor editor;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+};

@@ -1,0 +1,142 @@
+#include <QFrame>
+#include <QLabel>
+
+#include "commands.h"
+#include "common/page_messages.h"
+#include "common/window_geometry.h"
+#include "diagram_button.h"
+#include "processor_link.h"
+#include "switcher/size_set.h"
+
+namespace {
+
+// Tiles show "IMG" with PIP and "Out" without; label layout 2 names image 1 or 2.
+constexpr int kRoleOutput = 1;
+constexpr int kRoleImage = 2;
+constexpr int kLabelStyle = 2;
+// A parked tile lies this far right of the paper.
+constexpr int kParkGap = 1;
+
+bool ImageTwoRow(int row) {
+    return row == 1 || row == 3;
+}
+bool InputCropRow(int row) {
+    return row < 2;
+}
+
+}  // namespace
+
+void CSizeSet::SetUpCanvases() {
+    inputCanvas.Create(this, inputFrame->geometry());
+    outputCanvas.Create(this, outputFrame->geometry());
+    const int role = theLink->pipEnabled != 0 ? kRoleImage : kRoleOutput;
+    for (int row = 0; row < kGeometryRows; ++row) {
+        CPageCanvas& canvas = CanvasOfRow(row);
+        CDiagramButton* tile = canvas.AddTile(row + 1, kLabelStyle, role);
+        int width = 0;
+        int height = 0;
+        ExtentOfRow(row, width, height);
+        canvas.SetTileScale(tile, width, height);
+        tiles[static_cast<size_t>(row)] = tile;
+    }
+    // On this page the tiles only display what the numbers say.
+    inputCanvas.editor.setEnabled(false);
+    outputCanvas.editor.setEnabled(false);
+}
+
+CPageCanvas& CSizeSet::CanvasOfRow(int row) {
+    return InputCropRow(row) ? inputCanvas : outputCanvas;
+}
+
+WindowRect& CSizeSet::WindowOfRow(int row) {
+    ProcessorLink& link = *theLink;
+    const int slot = link.presetIndex * 4 + (ImageTwoRow(row) ? 1 : 0);
+    return InputCropRow(row) ? link.inputWindow[slot] : link.outputWindow[slot];
+}
+
+void CSizeSet::ExtentOfRow(int row, int& width, int& height) const {
+    const ProcessorLink& link = *theLink;
+    width = InputCropRow(row) ? link.inputCanvasWidth : link.outputCanvasWidth;
+    height = InputCropRow(row) ? link.inputCanvasHeight : link.outputCanvasHeight;
+}
+
+void CSizeSet::PlaceTile(int row) {
+    int width = 0;
+    int height = 0;
+    ExtentOfRow(row, width, height);
+    CanvasOfRow(row).PlaceTile(Tile(row), WindowOfRow(row), width, height);
+}
+
+void CSizeSet::PlaceTiles() {
+    const bool pip = theLink->pipEnabled != 0;
+    for (int imageOne : {0, 2}) {
+        PlaceTile(imageOne);
+        if (pip) {
+            PlaceTile(imageOne + 1);
+        } else {
+            CanvasOfRow(imageOne + 1).ParkTile(Tile(imageOne + 1), kParkGap);
+        }
+    }
+}
+
+void CSizeSet::ShowGeometryFields() {
+    const bool pip = theLink->pipEnabled != 0;
+    geometryRows[0]->Write(ToEntered(WindowOfRow(0)));
+    geometryRows[2]->Write(ToEntered(WindowOfRow(2)));
+
+    secondRow.SetVisible(pip);
+    firstRowLabel->setVisible(pip);
+    secondRowLabel->setVisible(pip);
+    upLabel->setVisible(pip);
+    upButtons.SetVisible(pip);
+    geometryRows[0]->SetLabel(GeometryRowLabel(0));
+    geometryRows[2]->SetLabel(GeometryRowLabel(2));
+
+    for (int row : {1, 3}) {
+        CGeometryRow& geometry = *geometryRows[static_cast<size_t>(row)];
+        geometry.SetVisible(pip);
+        if (pip) {
+            geometry.Write(ToEntered(WindowOfRow(row)));
+        }
+    }
+}
+
+void CSizeSet::OnGeometryEdited(int row) {
+    geometryRows[static_cast<size_t>(row)]->SetMarkerVisible(true);
+}
+
+void CSizeSet::OnSaveGeometry(int row) {
+    operations.WaitForWorker();
+    CGeometryRow& geometry = *geometryRows[static_cast<size_t>(row)];
+    const EnteredWindow entered = geometry.Read();
+    int width = 0;
+    int height = 0;
+    ExtentOfRow(row, width, height);
+    if (!EnteredWindowFits(entered, width, height)) {
+        ShowOutOfRangeMessage(this);
+        return;
+    }
+    WindowOfRow(row) = ToStored(entered);
+    SendWindowGeometry(row);
+    PlaceTile(row);
+    geometry.Write(ToEntered(WindowOfRow(row)));
+    geometry.SetMarkerVisible(false);
+}
+
+void CSizeSet::SendWindowGeometry(int row) {
+    ProcessorLink& link = *theLink;
+    const WindowRect& window = WindowOfRow(row);
+    // With PIP the layer commands carry which rectangle of the layer; without, slot 0.
+    const int which = InputCropRow(row) ? 0 : 1;
+    if (link.pipEnabled != 0) {
+        if (ImageTwoRow(row)) {
+            SetPipLayerWindow(link, which, window);
+        } else {
+            SetMainLayerWindow(link, which, window);
+        }
+    } else if (row == 0) {
+        SetInputWindow(link, 0, window);
+    } else if (row == 2) {
+        SetOutputWindow(link, 0, window);
+    }
+}

@@ -1,0 +1,13 @@
+#include "app.h"
+
+#include "main_window.h"
+
+CCVUZ460App::CCVUZ460App(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool CCVUZ460App::InitInstance() {
+    // Nothing is ever stored under this name; the settings file is the only configuration.
+    setOrganizationName(QStringLiteral("应用程序向导生成的本地应用程序"));
+    CCVUZ460Dlg dialog;
+    dialog.exec();
+    return false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QBrush>
+#include <QDialog>
+#include <QFont>
+#include <QIcon>
+#include <string>
+
+#include "progress.h"
+#include "round_button.h"
+#include "worker.h"
+
+class ClickablePicture;
+class QLabel;
+
+// The main window, dialog 102: a launcher with four page pictures and the Connect button.
+// It creates the one ProcessorLink and, when the settings ask for it, connects before it is
+// first shown.
+class CCVUZ460Dlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CCVUZ460Dlg(QWidget* parent = nullptr,
+                         const std::string& settingsPath = "./Rudoriza.ini");
+
+    // Window title, the four labels and the button, from language and connected.
+    void SetCaptions();
+
+private:
+    void CreateControls();
+    void ConnectWorker();
+    void OnConnectButton();
+    void OnCommunication();
+    void OnControl();
+    void OnColour();
+    void OnAdvanced();
+    void OpenControlPage();
+    bool RefuseWhileDisconnected();
+
+    QIcon icon;
+    CProgress progress;
+    CRoundButtonStyle roundButtonStyle;
+    CRoundButton* connectButton = nullptr;  // 1000
+    QBrush labelBrush;
+    QFont labelFont;
+    int readbackResult = 0;
+
+    ClickablePicture* communicationPicture = nullptr;  // 1106
+    ClickablePicture* controlPicture = nullptr;        // 1107
+    ClickablePicture* colourPicture = nullptr;         // 1108
+    ClickablePicture* advancedPicture = nullptr;       // 1109
+    QLabel* labels[4] = {};                            // 1127..1130
+
+    // Last: destroyed first, so a running worker is waited for while all else exists.
+    CWorker worker;
+};

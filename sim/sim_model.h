@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "simulator.h"
+
+using SimFrame = std::array<uint8_t, 13>;
+
+// The processor proper: state, busy time and the frames it was sent. Thread-safe; every
+// connection of the simulator shares one model.
+class SimModel {
+public:
+    explicit SimModel(const SimOptions& options);
+
+    // Records and applies one frame; returns the reply to send (empty when none is due).
+    std::vector<uint8_t> Handle(const SimFrame& frame);
+
+    SimState State() const;
+    void SetState(const SimState& state);
+    SimOptions Options() const;
+    void SetOptions(const SimOptions& options);
+    std::vector<SimFrame> Received() const;
+    void ClearReceived();
+    bool Busy() const;
+
+private:
+    using SteadyClock = std::chrono::steady_clock;
+
+    void Apply(const SimFrame& f);
+    std::vector<uint8_t> Read(uint8_t subCode, uint8_t index) const;
+    void MarkWorking();
+    bool BusyLocked() const;
+    void Log(const SimFrame& f) const;
+
+    mutable std::mutex mutex_;
+    SimOptions options_;
+    SimState state_;
+    std::vector<SimFrame> received_;
+    SteadyClock::time_point busyUntil_{};
+};

@@ -1,0 +1,242 @@
+#include "sim_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint8_t kMarker = 0x90;
+constexpr uint8_t kGarbage = 0x55;
+
+void WriteAll(int fd, bool socket, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+SimServer::SimServer(SimModel& model) : model_(model) {
+    if (pipe2(stopPipe_, O_CLOEXEC) != 0)
+        std::abort();
+}
+
+SimServer::~SimServer() {
+    Stop();
+    close(stopPipe_[0]);
+    close(stopPipe_[1]);
+}
+
+void SimServer::Stop() {
+    if (!stopping_.exchange(true)) {
+        // Never drained: every poll of every thread wakes from now on.
+        char byte = 0;
+        (void)!write(stopPipe_[1], &byte, 1);
+    }
+    std::vector<Worker> workers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (Worker& w : workers) w.thread.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int fd : heldSlaves_) close(fd);
+    heldSlaves_.clear();
+}
+
+bool SimServer::Pause(int ms) {
+    if (ms > 0) {
+        pollfd stop{stopPipe_[0], POLLIN, 0};
+        poll(&stop, 1, ms);
+    }
+    return !stopping_;
+}
+
+void SimServer::Spawn(void (SimServer::*routine)(int), int fd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) {
+        close(fd);
+        return;
+    }
+    // Reap finished connections so a long run does not collect threads.
+    for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = workers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    workers_.push_back({std::thread([this, routine, fd, done] {
+                            (this->*routine)(fd);
+                            done->store(true);
+                        }),
+                        done});
+}
+
+int SimServer::ListenTcp(const std::string& host, int port) {
+    if (port < 0 || port > 65535)
+        return -1;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, host.c_str(), &addr.sin_addr) != 1)
+        return -1;
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    socklen_t len = sizeof addr;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        close(fd);
+        return -1;
+    }
+    Spawn(&SimServer::AcceptLoop, fd);
+    return ntohs(addr.sin_port);
+}
+
+void SimServer::AcceptLoop(int listenFd) {
+    while (!stopping_) {
+        pollfd fds[2] = {{listenFd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (fds[1].revents)
+            break;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Chunked replies must leave as the pieces they were written in.
+        int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        Spawn(&SimServer::ServeSocket, fd);
+    }
+    close(listenFd);
+}
+
+std::string SimServer::OpenPty() {
+    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return {};
+    char name[PATH_MAX] = {};
+    if (grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
+        close(master);
+        return {};
+    }
+    // Raw from the start, so nothing is echoed back before the program configures the
+    // port. The slave stays open with the master: the line then never hangs up between
+    // clients.
+    int slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    if (slave < 0 || tcgetattr(slave, &raw) != 0) {
+        if (slave >= 0)
+            close(slave);
+        close(master);
+        return {};
+    }
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        heldSlaves_.push_back(slave);
+    }
+    Spawn(&SimServer::ServePty, master);
+    return name;
+}
+
+void SimServer::ServeSocket(int fd) {
+    Serve(fd, true);
+}
+
+void SimServer::ServePty(int fd) {
+    Serve(fd, false);
+}
+
+void SimServer::Serve(int fd, bool socket) {
+    std::vector<uint8_t> pending;
+    int frames = 0;
+    bool open = model_.Options().dropAfterFrames != 0;
+    while (open && !stopping_) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents)
+            break;
+        if (!fds[0].revents)
+            continue;
+        uint8_t chunk[256];
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        pending.insert(pending.end(), chunk, chunk + n);
+        // A frame starts and ends with the marker; anything else in front is noise.
+        while (open && pending.size() >= 13) {
+            if (pending[0] != kMarker || pending[12] != kMarker) {
+                pending.erase(pending.begin());
+                continue;
+            }
+            SimFrame frame;
+            std::copy_n(pending.begin(), 13, frame.begin());
+            pending.erase(pending.begin(), pending.begin() + 13);
+            Reply(fd, socket, model_.Handle(frame));
+            int dropAfter = model_.Options().dropAfterFrames;
+            open = dropAfter < 0 || ++frames < dropAfter;
+        }
+    }
+    close(fd);
+}
+
+void SimServer::Reply(int fd, bool socket, const std::vector<uint8_t>& reply) {
+    SimOptions o = model_.Options();
+    if (reply.empty() || o.silent)
+        return;
+    if (!Pause(o.delayMs))
+        return;
+    if (o.garbageBytes > 0) {
+        std::vector<uint8_t> junk(static_cast<size_t>(o.garbageBytes), kGarbage);
+        WriteAll(fd, socket, junk.data(), junk.size());
+    }
+    size_t sent = 0;
+    for (int piece : o.chunks) {
+        if (sent >= reply.size())
+            break;
+        if (piece <= 0)
+            continue;
+        if (sent > 0 && !Pause(o.chunkPauseMs))
+            return;
+        size_t size = std::min(static_cast<size_t>(piece), reply.size() - sent);
+        WriteAll(fd, socket, reply.data() + sent, size);
+        sent += size;
+    }
+    if (sent < reply.size()) {
+        if (sent > 0 && !Pause(o.chunkPauseMs))
+            return;
+        WriteAll(fd, socket, reply.data() + sent, reply.size() - sent);
+    }
+}

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "processor_link.h"
+#include "profile.h"
+
+namespace {
+
+// A fresh folder per test, holding the settings file.
+class SettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vuz-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        path = folder + "/Rudoriza.ini";
+    }
+    void TearDown() override {
+        for (const std::string& name : Files()) {
+            unlink((folder + "/" + name).c_str());
+        }
+        rmdir(folder.c_str());
+    }
+    void WriteFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string ReadFile() const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(folder.c_str())) {
+            while (dirent* entry = readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") {
+                    names.push_back(name);
+                }
+            }
+            closedir(dir);
+        }
+        return names;
+    }
+
+    std::string folder;
+    std::string path;
+};
+
+struct LoadCase {
+    const char* name;
+    const char* file;  // nullptr: no file at all
+    int useSerial;
+    const char* comName;
+    const char* ipText;
+    uint32_t ipAddress;
+    int tcpPort, autoConnect, deviceId, language;
+};
+
+const LoadCase kLoadCases[] = {
+    {"NoFile", nullptr, 0, "", "", 0xFFFFFFFFu, 0, 0, 0, 0},
+    {"EmptySection", "[CONNECT]\n", 0, "", "", 0xFFFFFFFFu, 0, 0, 0, 0},
+    {"Tcp",
+     "[CONNECT]\nSerialTcp=0\nComName=COM3\nIP=192.168.1.10\nPort=5000\nConnectFlag=1\n"
+     "DeviceID=12\nLauFlag=1\n",
+     0, "COM3", "192.168.1.10", 0xC0A8010Au, 5000, 1, 12, 1},
+    {"Serial", "[CONNECT]\nSerialTcp=1\nComName=COM3\n", 1, "COM3", "", 0xFFFFFFFFu, 0, 0, 0, 0},
+    // Only the value 1 selects the serial port.
+    {"SerialTcpTwoIsTcp", "[CONNECT]\nSerialTcp=2\n", 0, "", "", 0xFFFFFFFFu, 0, 0, 0, 0},
+    {"SerialTcpText", "[CONNECT]\nSerialTcp=yes\nPort=abc\nDeviceID=\n", 0, "", "", 0xFFFFFFFFu, 0,
+     0, 0, 0},
+    {"NamesInAnyCase", "[connect]\nserialtcp=1\ncomname=/dev/ttyUSB0\ndeviceid=3\n", 1,
+     "/dev/ttyUSB0", "", 0xFFFFFFFFu, 0, 0, 3, 0},
+    {"WindowsLineEndsAndSpaces", "[CONNECT]\r\n  IP = 10.0.0.2 \r\nPort= 23\r\nLauFlag =1\r\n", 0,
+     "", "10.0.0.2", 0x0A000002u, 23, 0, 0, 1},
+    {"UnparsableAddress", "[CONNECT]\nIP=10.0.0\n", 0, "", "10.0.0", 0xFFFFFFFFu, 0, 0, 0, 0},
+    {"OtherSectionsAndCommentsIgnored",
+     "; written by hand\n[OTHER]\nPort=1\nDeviceID=9\n[CONNECT]\n;Port=2\nPort=3\n[MORE]\nPort=4\n",
+     0, "", "", 0xFFFFFFFFu, 3, 0, 0, 0},
+    {"NegativeNumbers", "[CONNECT]\nPort=-1\nDeviceID=-5\n", 0, "", "", 0xFFFFFFFFu, -1, 0, -5, 0},
+};
+
+class LoadSettingsTest : public SettingsTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadSettingsTest, Fields) {
+    const LoadCase& c = GetParam();
+    if (c.file != nullptr) {
+        WriteFile(c.file);
+    }
+    std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
+    EXPECT_EQ(link->useSerial, c.useSerial);
+    EXPECT_EQ(link->comName, c.comName);
+    EXPECT_EQ(link->ipText, c.ipText);
+    EXPECT_EQ(link->ipAddress, c.ipAddress);
+    EXPECT_EQ(link->tcpPort, c.tcpPort);
+    EXPECT_EQ(link->autoConnect, c.autoConnect);
+    EXPECT_EQ(link->deviceId, c.deviceId);
+    EXPECT_EQ(link->language, c.language);
+    EXPECT_EQ(link->connected, 0);
+    EXPECT_EQ(link->serialPort.handle, -1);
+    EXPECT_EQ(link->serialPort.isOpen, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadSettingsTest, testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SaveCase {
+    const char* name;
+    const char* before;  // nullptr: no file
+    int useSerial;
+    const char* after;
+};
+
+const SaveCase kSaveCases[] = {
+    {"CreatesTheFile", nullptr, 0,
+     "[CONNECT]\nSerialTcp=0\nConnectFlag=1\nDeviceID=7\nIP=10.1.2.3\nPort=4000\n"},
+    {"CreatesTheFileSerial", nullptr, 1,
+     "[CONNECT]\nSerialTcp=1\nConnectFlag=1\nDeviceID=7\nComName=COM4\n"},
+    // The transport not in use keeps what the file holds.
+    {"SerialKeepsIpAndPort",
+     "[CONNECT]\nSerialTcp=0\nComName=COM1\nIP=192.168.0.5\nPort=23\nConnectFlag=0\nDeviceID=1\n"
+     "LauFlag=1\n",
+     1,
+     "[CONNECT]\nSerialTcp=1\nComName=COM4\nIP=192.168.0.5\nPort=23\nConnectFlag=1\nDeviceID=7\n"
+     "LauFlag=1\n"},
+    {"TcpKeepsComName",
+     "[CONNECT]\nSerialTcp=1\nComName=COM1\nIP=192.168.0.5\nPort=23\nConnectFlag=0\nDeviceID=1\n",
+     0,
+     "[CONNECT]\nSerialTcp=0\nComName=COM1\nIP=10.1.2.3\nPort=4000\nConnectFlag=1\nDeviceID=7\n"},
+    {"OtherSectionsAndCommentsSurvive",
+     "; VUZ460 settings\n[WINDOW]\nLeft=10\n\n[CONNECT]\n; the processor in hall B\nSerialTcp=0\n"
+     "Note=keep me\n\n[LAST]\nDeviceID=99\n",
+     0,
+     "; VUZ460 settings\n[WINDOW]\nLeft=10\n\n[CONNECT]\n; the processor in hall B\nSerialTcp=0\n"
+     "Note=keep me\nConnectFlag=1\nDeviceID=7\nIP=10.1.2.3\nPort=4000\n\n[LAST]\nDeviceID=99\n"},
+    {"SectionAddedAfterOthers", "[WINDOW]\nLeft=10\n", 1,
+     "[WINDOW]\nLeft=10\n[CONNECT]\nSerialTcp=1\nConnectFlag=1\nDeviceID=7\nComName=COM4\n"},
+    {"KeysInOtherCaseReplacedInPlace", "[connect]\r\nserialtcp=0\r\ncomname=COM1\r\n", 1,
+     "[connect]\r\nSerialTcp=1\r\nComName=COM4\r\nConnectFlag=1\r\nDeviceID=7\r\n"},
+};
+
+class SaveSettingsTest : public SettingsTest, public testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveSettingsTest, File) {
+    const SaveCase& c = GetParam();
+    if (c.before != nullptr) {
+        WriteFile(c.before);
+    }
+    ProcessorLink link;
+    link.settingsPath = path;
+    link.useSerial = c.useSerial;
+    link.autoConnect = 1;
+    link.deviceId = 7;
+    link.comName = "COM4";
+    link.ipText = "10.1.2.3";
+    link.tcpPort = 4000;
+    link.language = 1;  // written only by SaveLanguage
+    SaveSettings(link);
+    EXPECT_EQ(ReadFile(), c.after);
+    // Saved atomically: nothing but the settings file is left behind.
+    EXPECT_EQ(Files(), std::vector<std::string>{"Rudoriza.ini"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveSettingsTest, testing::ValuesIn(kSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, SaveLanguageWritesOnlyLauFlag) {
+    WriteFile("[CONNECT]\nSerialTcp=1\nLauFlag=0\nDeviceID=3\n");
+    ProcessorLink link;
+    link.settingsPath = path;
+    link.language = 1;
+    link.deviceId = 200;
+    SaveLanguage(link);
+    EXPECT_EQ(ReadFile(), "[CONNECT]\nSerialTcp=1\nLauFlag=1\nDeviceID=3\n");
+}
+
+TEST_F(SettingsTest, SaveAndLoadRoundTrip) {
+    ProcessorLink link;
+    link.settingsPath = path;
+    link.useSerial = 0;
+    link.autoConnect = 1;
+    link.deviceId = 255;
+    link.ipText = "127.0.0.1";
+    link.tcpPort = 65535;
+    link.language = 1;
+    SaveSettings(link);
+    SaveLanguage(link);
+    std::unique_ptr<ProcessorLink> loaded(CreateProcessorLink(path));
+    EXPECT_EQ(loaded->useSerial, 0);
+    EXPECT_EQ(loaded->autoConnect, 1);
+    EXPECT_EQ(loaded->deviceId, 255);
+    EXPECT_EQ(loaded->ipAddress, 0x7F000001u);
+    EXPECT_EQ(loaded->tcpPort, 65535);
+    EXPECT_EQ(loaded->language, 1);
+}
+
+TEST_F(SettingsTest, SaveKeepsTheFilePermissions) {
+    WriteFile("[CONNECT]\nSerialTcp=0\n");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ProcessorLink link;
+    link.settingsPath = path;
+    SaveSettings(link);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(SettingsTest, UnwritableFileIsIgnoredSilently) {
+    ProcessorLink link;
+    link.settingsPath = folder + "/missing-folder/Rudoriza.ini";
+    link.deviceId = 5;
+    SaveSettings(link);
+    SaveLanguage(link);
+    EXPECT_EQ(link.deviceId, 5);
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(WriteProfileString(link.settingsPath, "CONNECT", "DeviceID", "5"), 0);
+}
+
+TEST_F(SettingsTest, ProfileValuesAreCutToTheBuffer) {
+    WriteFile("[CONNECT]\nComName=" + std::string(300, 'x') + "\nIP=" + std::string(25, '1') +
+              "\n");
+    EXPECT_EQ(ReadProfileString(path, "CONNECT", "ComName").size(), 259u);
+    std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
+    EXPECT_EQ(link->ipText, std::string(20, '1'));
+    EXPECT_EQ(ReadProfileString(path, "CONNECT", "Missing", "fallback"), "fallback");
+}
+
+}  // namespace

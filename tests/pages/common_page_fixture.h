@@ -1,0 +1,146 @@
+#pragma once
+
+// A mode page under test: the simulator on loopback TCP, a connected link with the full
+// read-back done, the fast clock, and the message boxes and progress texts the page shows.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "fake_clock.h"
+#include "message_box.h"
+#include "processor_link.h"
+#include "progress.h"
+#include "round_button.h"
+#include "simulator.h"
+#include "transport.h"
+
+using Frame = std::array<uint8_t, 13>;
+
+// Records the text of every progress dialog when it is shown.
+class ProgressWatcher : public QObject {
+public:
+    QStringList shown;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* progress = qobject_cast<CProgress*>(watched)) {
+                shown << progress->ShownText();
+            }
+        }
+        return false;
+    }
+};
+
+class PageFixture : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetMessageSink(nullptr);
+        QCoreApplication::instance()->removeEventFilter(&watcher);
+        if (link) {
+            CloseTransport(*link);
+        }
+        theLink = nullptr;
+        link.reset();
+        sim.reset();
+    }
+
+    // Starts the simulator with `options`, lets `prepare` adjust its state, connects.
+    void ConnectSim(SimOptions options = {}, const std::function<void(SimState&)>& prepare = {}) {
+        sim = std::make_unique<Simulator>(options);
+        if (prepare) {
+            SimState state = sim->State();
+            prepare(state);
+            sim->SetState(state);
+        }
+        const int port = sim->ListenTcp();
+        ASSERT_GT(port, 0);
+        link.reset(CreateProcessorLink(::testing::TempDir() + "no-such-dir/Rudoriza.ini"));
+        link->useSerial = 0;
+        link->ipAddress = 0x7F000001;
+        link->tcpPort = port;
+        link->deviceId = 1;
+        ASSERT_EQ(::Connect(*link), 1);
+        theLink = link.get();
+        SetMessageSink([this](const MessageRecord& record) { messages.push_back(record); });
+        QCoreApplication::instance()->installEventFilter(&watcher);
+    }
+
+    // Forgets the frames, waits, boxes and progress texts seen so far.
+    void ClearSeen() {
+        sim->ClearReceived();
+        clock.clock.Clear();
+        messages.clear();
+        watcher.shown.clear();
+    }
+
+    std::vector<Frame> Frames() const { return sim->ReceivedFrames(); }
+
+    // Frames other than read requests.
+    std::vector<Frame> Commands() const {
+        std::vector<Frame> commands;
+        for (const Frame& frame : sim->ReceivedFrames()) {
+            if (frame[2] != 0xFE) {
+                commands.push_back(frame);
+            }
+        }
+        return commands;
+    }
+
+    // The processor answers nothing, so every probe reports busy.
+    void GoSilent(bool silent = true) {
+        SimOptions options = sim->Options();
+        options.silent = silent;
+        sim->SetOptions(options);
+    }
+
+    void EditSim(const std::function<void(SimState&)>& edit) {
+        SimState state = sim->State();
+        edit(state);
+        sim->SetState(state);
+    }
+
+    static Frame MakeFrame(std::initializer_list<int> bytes) {
+        Frame frame{};
+        frame[0] = 0x90;
+        frame[1] = 1;
+        size_t at = 2;
+        for (int byte : bytes) {
+            frame[at++] = static_cast<uint8_t>(byte);
+        }
+        frame[12] = 0x90;
+        return frame;
+    }
+
+    static QStringList MessageTexts(const std::vector<MessageRecord>& records) {
+        QStringList texts;
+        for (const MessageRecord& record : records) {
+            texts << record.text;
+        }
+        return texts;
+    }
+
+    ScopedFakeClock clock;
+    std::unique_ptr<Simulator> sim;
+    std::unique_ptr<ProcessorLink> link;
+    std::vector<MessageRecord> messages;
+    ProgressWatcher watcher;
+};
+
+template <typename T>
+T* Child(QObject* parent, const QString& name) {
+    T* child = parent->findChild<T*>(name);
+    EXPECT_NE(child, nullptr) << name.toStdString();
+    return child;
+}

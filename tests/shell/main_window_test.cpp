@@ -1,0 +1,243 @@
+#include "main_window_fixture.h"
+
+#include "commands.h"
+#include "fonts.h"
+
+namespace {
+
+bool HasRead(const std::vector<std::array<uint8_t, 13>>& frames, uint8_t subCode) {
+    for (const auto& frame : frames) {
+        if (frame[2] == kCmdReadState && frame[3] == subCode) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The captions follow the processor's language after the connect; the progress dialog shows
+// the settings' language, and appears before the main window.
+TEST_F(MainWindowTest, AutoConnectSucceedsWithCaptionsInTheProcessorsLanguage) {
+    const struct {
+        int processorLanguage;
+        const char* title;
+        const char* button;
+        const char* labels[4];
+        const char* labelFamily;
+    } cases[] = {
+        {0,
+         "VUZ460 Control Software(V1.08)",
+         "Disconnect",
+         {"[Communication]", "[Control]", "[Color & Brightness & Border, etc.]", "[Advanced]"},
+         "Verdana"},
+        {1,
+         "VUZ460控制软件(V1.08)",
+         "断开连接",
+         {"[通讯]", "[控制]", "[图像画质 & 边框]", "[高级]"},
+         "微软雅黑"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.processorLanguage);
+        StartSimulator(c.processorLanguage);
+        WriteSettings(1, 0);
+        screen.progresses.clear();
+        Open();
+        EXPECT_EQ(theLink->connected, 1);
+        EXPECT_TRUE(messages.empty());
+        ASSERT_EQ(screen.progresses.size(), 1u);
+        EXPECT_EQ(screen.progresses[0].text, QStringLiteral("Connecting device................."));
+        EXPECT_FALSE(screen.progresses[0].ownerVisible);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(ConnectButton()->text(), QString::fromUtf8(c.button));
+        const char* names[4] = {"label1127", "label1128", "label1129", "label1130"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(LabelText(names[i]), QString::fromUtf8(c.labels[i]));
+            EXPECT_EQ(Child<QLabel>(names[i])->font().family(), QString::fromUtf8(c.labelFamily));
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MainWindowTest, AutoConnectFailureShowsMessageThenConnect) {
+    const struct {
+        bool processorSilent;  // else nothing listens at the port
+        int lauFlag;
+        const char* progress;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {true, 0, "Connecting device.................", "System information",
+         "Connect device failed,please check the communication"},
+        {false, 1, "连接设备中................", "系统消息", "连接设备失败,请检测通讯"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lauFlag);
+        StartSimulator();
+        if (c.processorSilent) {
+            SimOptions options = simulator->Options();
+            options.silent = true;
+            simulator->SetOptions(options);
+        } else {
+            simulator->Stop();
+        }
+        WriteSettings(1, c.lauFlag);
+        fakeClock.clock.Clear();
+        screen.progresses.clear();
+        Open();
+        EXPECT_EQ(theLink->connected, 0);
+        ASSERT_EQ(screen.progresses.size(), 1u);
+        EXPECT_EQ(screen.progresses[0].text, QString::fromUtf8(c.progress));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(messages[0].chinese, c.lauFlag != 0);
+        EXPECT_EQ(fakeClock.clock.Count(1000), 1);
+        EXPECT_EQ(ConnectButton()->text(),
+                  c.lauFlag != 0 ? QStringLiteral("连接") : QStringLiteral("Connect"));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MainWindowTest, NoConnectWithoutConnectFlag) {
+    StartSimulator();
+    WriteSettings(0, 0);
+    Open();
+    EXPECT_EQ(theLink->connected, 0);
+    EXPECT_TRUE(screen.progresses.empty());
+    EXPECT_TRUE(simulator->ReceivedFrames().empty());
+    EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
+}
+
+TEST_F(MainWindowTest, PagesNeedingTheLinkAreRefusedWhileDisconnected) {
+    StartSimulator();
+    for (int lauFlag : {0, 1}) {
+        WriteSettings(0, lauFlag);
+        Open();
+        for (const char* picture : {"picture1107", "picture1108", "picture1109"}) {
+            SCOPED_TRACE(picture);
+            messages.clear();
+            Click(Child(picture));
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, lauFlag != 0 ? QStringLiteral("请先打开通讯")
+                                                     : QStringLiteral("Please open the communication"));
+            EXPECT_EQ(messages[0].title, lauFlag != 0 ? QStringLiteral("系统信息")
+                                                      : QStringLiteral("System information"));
+        }
+        EXPECT_TRUE(screen.pages.empty());
+        EXPECT_TRUE(screen.progresses.empty());
+        EXPECT_TRUE(simulator->ReceivedFrames().empty());
+        window.reset();
+        delete theLink;
+        theLink = nullptr;
+    }
+}
+
+TEST_F(MainWindowTest, DisconnectIsImmediateAndConnectRunsBehindProgress) {
+    StartSimulator();
+    WriteSettings(1, 0);
+    Open();
+    ASSERT_EQ(theLink->connected, 1);
+    screen.progresses.clear();
+    simulator->ClearReceived();
+
+    ConnectButton()->click();
+    EXPECT_EQ(theLink->connected, 0);
+    EXPECT_EQ(theLink->socketHandle, -1);
+    EXPECT_TRUE(screen.progresses.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(simulator->ReceivedFrames().empty());
+    EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
+
+    ConnectButton()->click();
+    EXPECT_EQ(theLink->connected, 1);
+    ASSERT_EQ(screen.progresses.size(), 1u);
+    EXPECT_EQ(screen.progresses[0].text, QStringLiteral("Connecting device................."));
+    EXPECT_TRUE(HasRead(simulator->ReceivedFrames(), 0x00));
+    EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Disconnect"));
+}
+
+// A later connect brings the processor's language to the captions; the label font stays the
+// one chosen at start-up.
+TEST_F(MainWindowTest, ConnectButtonFollowsProcessorLanguageButKeepsLabelFont) {
+    StartSimulator(1);
+    WriteSettings(0, 0);
+    Open();
+    ConnectButton()->click();
+    ASSERT_EQ(theLink->connected, 1);
+    EXPECT_EQ(ConnectButton()->text(), QStringLiteral("断开连接"));
+    EXPECT_EQ(LabelText("label1128"), QStringLiteral("[控制]"));
+    EXPECT_EQ(Child<QLabel>("label1128")->font().family(), QStringLiteral("Verdana"));
+}
+
+TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
+    const struct {
+        int appMode;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {0, {"CSizeSet"}},
+        {2, {}},  // the mosaic page is not part of the program yet
+        {5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.appMode);
+        StartSimulator(0, c.appMode);
+        WriteSettings(1, 0);
+        Open();
+        ASSERT_EQ(theLink->connected, 1);
+        screen.progresses.clear();
+        simulator->ClearReceived();
+        Click(Child("picture1107"));
+        ASSERT_EQ(screen.progresses.size(), 1u);
+        EXPECT_EQ(screen.progresses[0].text, QStringLiteral("Getting data"));
+        EXPECT_TRUE(HasRead(simulator->ReceivedFrames(), 0x00));
+        EXPECT_TRUE(HasRead(simulator->ReceivedFrames(), 0x08));
+        EXPECT_EQ(theLink->appMode, c.appMode);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(screen.pages, c.pages);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(MainWindowTest, ControlReadBackFailureShowsMessageAndStaysConnected) {
+    StartSimulator();
+    WriteSettings(1, 0);
+    Open();
+    ASSERT_EQ(theLink->connected, 1);
+    SimOptions options = simulator->Options();
+    options.silent = true;
+    simulator->SetOptions(options);
+    Click(Child("picture1107"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Can't get device data"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("System information"));
+    EXPECT_TRUE(screen.pages.empty());
+    EXPECT_EQ(theLink->connected, 1);
+}
+
+TEST_F(MainWindowTest, PicturesOpenTheirPagesWhenConnected) {
+    StartSimulator();
+    WriteSettings(1, 0);
+    Open();
+    ASSERT_EQ(theLink->connected, 1);
+    Click(Child("picture1108"));
+    Click(Child("picture1109"));
+    EXPECT_EQ(screen.pages, (std::vector<std::string>{"COthers", "CAdvanced"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+// The Communication page opens also while disconnected; its settings are saved when it closes.
+TEST_F(MainWindowTest, CommunicationPageSavesSettingsWhenClosed) {
+    StartSimulator();
+    WriteSettings(0, 0);
+    Open();
+    screen.onPage = [](QWidget*) { theLink->deviceId = 7; };
+    Click(Child("picture1106"));
+    EXPECT_EQ(screen.pages, (std::vector<std::string>{"CInformation"}));
+    std::ifstream file(settingsPath);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("DeviceID=7"), std::string::npos) << text;
+}
+
+}  // namespace
