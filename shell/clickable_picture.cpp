@@ -18,8 +18,7 @@ void ClickablePicture::paintEvent(QPaintEvent*) {
     if (size.width() > width() || size.height() > height()) {
         size.scale(this->size(), Qt::KeepAspectRatio);
     }
-    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2),
-                       size);
+    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.drawPixmap(target, picture);
 }
 
@@ -28,8 +27,8 @@ void ClickablePicture::mousePressEvent(QMouseEvent* event) {
 }
 
 void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click =
-        pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
     pressed = false;
     if (click) {
         emit clicked();

@@ -95,8 +95,7 @@ void CCVUZ460Dlg::CreateControls() {
     controlPicture->setObjectName(QStringLiteral("picture1107"));
     colourPicture->setObjectName(QStringLiteral("picture1108"));
     advancedPicture->setObjectName(QStringLiteral("picture1109"));
-    connect(communicationPicture, &ClickablePicture::clicked, this,
-            &CCVUZ460Dlg::OnCommunication);
+    connect(communicationPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnCommunication);
     connect(controlPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnControl);
     connect(colourPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnColour);
     connect(advancedPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnAdvanced);

@@ -40,7 +40,8 @@ const char* const kSimUsage =
     "  --chunk-pause-ms N  pause between the pieces (default 0)\n"
     "  --garbage N         write N garbage bytes before each reply\n"
     "  --delay-ms N        answer each read request N ms late\n"
-    "  --drop-after N      close a connection after it has carried N frames\n"
+    "  --drop-after N      close a connection, unanswered, when a frame arrives after it\n"
+    "                      has carried N frames (0 = as soon as it opens)\n"
     "\n"
     "  --log               print every frame received, with a timestamp\n"
     "  --help              this text\n";

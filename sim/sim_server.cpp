@@ -201,12 +201,18 @@ void SimServer::Serve(int fd, bool socket) {
                 pending.erase(pending.begin());
                 continue;
             }
+            // Dropped when the first frame beyond the allowance arrives: closing straight
+            // after a reply would let a pseudo-terminal's hang-up discard that reply.
+            int dropAfter = model_.Options().dropAfterFrames;
+            if (dropAfter >= 0 && frames >= dropAfter) {
+                open = false;
+                break;
+            }
             SimFrame frame;
             std::copy_n(pending.begin(), 13, frame.begin());
             pending.erase(pending.begin(), pending.begin() + 13);
             Reply(fd, socket, model_.Handle(frame));
-            int dropAfter = model_.Options().dropAfterFrames;
-            open = dropAfter < 0 || ++frames < dropAfter;
+            ++frames;
         }
     }
     close(fd);

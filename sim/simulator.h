@@ -26,7 +26,7 @@ struct SimOptions {
     int chunkPauseMs = 0;
     int garbageBytes = 0;
     int delayMs = 0;
-    int dropAfterFrames = -1;  // per connection; -1 = never
+    int dropAfterFrames = -1;  // frames a connection carries before it is closed; -1 = no limit
     bool log = false;          // every received frame on standard output, with a timestamp
 };
 

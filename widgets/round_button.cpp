@@ -9,7 +9,9 @@
 
 namespace {
 
-double Clamp(double value, double low, double high) { return std::min(std::max(value, low), high); }
+double Clamp(double value, double low, double high) {
+    return std::min(std::max(value, low), high);
+}
 
 int Channel(double background, double ring, double face, double F, double Z, double A) {
     const double value = background * F + ring * Z + face * A;
@@ -82,8 +84,8 @@ void CRoundButtonStyle::RenderSprite() {
             const double E = 2.0 * (d - ri) / bw;
             const double F = Clamp(D + 0.5, 0.0, 1.0);
             const double depth = (R + ri - 2.0 * d) / (R - ri);
-            const double Z = (1.0 - J * depth * depth) * Clamp(0.5 - D, 0.0, 1.0) *
-                             Clamp(E + 0.5, 0.0, 1.0);
+            const double Z =
+                (1.0 - J * depth * depth) * Clamp(0.5 - D, 0.0, 1.0) * Clamp(E + 0.5, 0.0, 1.0);
             const double l = std::sqrt((j - lightY) * (j - lightY) + (i - lightX) * (i - lightX));
             const double U = Clamp(1.0 - O * l / highlightRadius, -1.0, 1.0);
             const double A = (k - O * (d / ri) * (d / ri)) * Clamp(0.5 - E, 0.0, 1.0) *
@@ -104,8 +106,7 @@ void CRoundButtonStyle::RenderSprite() {
 CRoundButton::CRoundButton(CRoundButtonStyle* style, QWidget* parent)
     : CRoundButton(style, QString(), parent) {}
 
-CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& caption,
-                           QWidget* parent)
+CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& caption, QWidget* parent)
     : QAbstractButton(parent) {
     textColors[0] = qRgb(128, 128, 128);
     for (int row = 1; row < CRoundButtonStyle::kRows; ++row) {
@@ -159,8 +160,8 @@ void CRoundButton::paintEvent(QPaintEvent*) {
     const QRect item = rect();
     bool rebuild = false;
     if (item != cachedRect || needsRender) {
-        stateImages = QImage(item.width(), CRoundButtonStyle::kRows * item.height(),
-                             QImage::Format_RGB32);
+        stateImages =
+            QImage(item.width(), CRoundButtonStyle::kRows * item.height(), QImage::Format_RGB32);
         cachedRect = stateImages.isNull() ? QRect() : item;
         needsRender = false;
         rebuild = true;

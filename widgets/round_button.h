@@ -25,17 +25,17 @@ struct CRoundButtonStyle {
     bool rendered = false;
     int halfSizeX = 0;  // r = ceil(outerRadius + ringWidth / 2); the cell is 2r + 1 square
     int halfSizeY = 0;
-    QImage sprite;      // (2r + 1) x 6 (2r + 1)
+    QImage sprite;  // (2r + 1) x 6 (2r + 1)
 
-    double ringWidth = 2.0;         // bw
-    double outerRadius = 10.0;      // R
-    double ringFraction = 0.2;      // c: inner radius = clamp((1 - c) R, 0, R)
-    double ringDepth = 0.8;         // J
-    double faceShading = 0.5;       // O
-    double lightX = 0.0;            // highlight centre relative to the sprite centre
+    double ringWidth = 2.0;     // bw
+    double outerRadius = 10.0;  // R
+    double ringFraction = 0.2;  // c: inner radius = clamp((1 - c) R, 0, R)
+    double ringDepth = 0.8;     // J
+    double faceShading = 0.5;   // O
+    double lightX = 0.0;        // highlight centre relative to the sprite centre
     double lightY = -7.0;
-    double highlightRadius = 7.0;   // hr
-    double highlightStrength = 0.4; // hs
+    double highlightRadius = 7.0;    // hr
+    double highlightStrength = 0.4;  // hs
     Colours colours[kRows];
 
     int HalfSize() const;

@@ -123,7 +123,8 @@ void CAdvanced::InitControls() {
     connect(appModeList, &QComboBox::currentIndexChanged, this, &CAdvanced::OnAppModeList);
 }
 
-// Refilled on every language change; the selection follows the record, not the old list.
+// Refilled on every language change. The selection is the pending App. Mode, which is the
+// record's until the operator picks another: the list must keep showing what Set will send.
 void CAdvanced::FillAppModeList() {
     const QSignalBlocker blocker(appModeList);
     appModeList->clear();
@@ -132,7 +133,7 @@ void CAdvanced::FillAppModeList() {
         appModeList->insertItem(index, QString::fromUtf8(texts[index]));
     }
     appModeList->setCurrentIndex(
-        theLink->appMode >= 0 && theLink->appMode < kAppModeCount ? theLink->appMode : -1);
+        pendingAppMode >= 0 && pendingAppMode < kAppModeCount ? pendingAppMode : -1);
 }
 
 void CAdvanced::SetCaptions() {

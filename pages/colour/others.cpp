@@ -15,8 +15,8 @@
 #include "fonts.h"
 #include "message_box.h"
 #include "processor_link.h"
-#include "round_button.h"
 #include "readback.h"
+#include "round_button.h"
 
 namespace {
 

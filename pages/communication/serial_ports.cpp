@@ -99,7 +99,9 @@ std::vector<SerialPortEntry> FindSerialPorts(const std::string& ttyClassDir,
     return ports;
 }
 
-void SetSerialPortSource(SerialPortSource source) { portSource = std::move(source); }
+void SetSerialPortSource(SerialPortSource source) {
+    portSource = std::move(source);
+}
 
 std::vector<SerialPortEntry> AvailableSerialPorts() {
     return portSource ? portSource() : FindSerialPorts();

@@ -28,9 +28,13 @@ DialogUnits::DialogUnits(const QFont& font) {
     }
 }
 
-int DialogUnits::X(int units) const { return Scale(units, baseX, 4); }
+int DialogUnits::X(int units) const {
+    return Scale(units, baseX, 4);
+}
 
-int DialogUnits::Y(int units) const { return Scale(units, baseY, 8); }
+int DialogUnits::Y(int units) const {
+    return Scale(units, baseY, 8);
+}
 
 QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
     const int left = X(x);
@@ -38,7 +42,9 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
     return QRect(left, top, X(x + width) - left, Y(y + height) - top);
 }
 
-QSize DialogUnits::Size(int width, int height) const { return QSize(X(width), Y(height)); }
+QSize DialogUnits::Size(int width, int height) const {
+    return QSize(X(width), Y(height));
+}
 
 void DialogUnits::Place(QWidget* child, int x, int y, int width, int height) const {
     child->setGeometry(ToPixels(x, y, width, height));

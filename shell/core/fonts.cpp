@@ -14,7 +14,9 @@ QFont VerdanaFont() {
     return font;
 }
 
-QFont LabelFont(int language) { return language != 0 ? DialogFont() : VerdanaFont(); }
+QFont LabelFont(int language) {
+    return language != 0 ? DialogFont() : VerdanaFont();
+}
 
 QFont RoundButtonFont() {
     // The desktop's general font stands in for the icon-title font, which Qt does not expose.

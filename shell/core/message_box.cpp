@@ -66,5 +66,6 @@ QString OutOfRangeText(bool chinese) {
 }
 
 QString OpenCommFirstText(bool chinese) {
-    return chinese ? QStringLiteral("请先打开通讯") : QStringLiteral("Please open the communication");
+    return chinese ? QStringLiteral("请先打开通讯")
+                   : QStringLiteral("Please open the communication");
 }

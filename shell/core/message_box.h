@@ -22,6 +22,6 @@ using MessageSink = std::function<void(const MessageRecord&)>;
 void SetMessageSink(MessageSink sink);
 
 // The two recurring texts of the mode and setup pages.
-QString BusyText(bool chinese);          // "系统忙" / "Device working"
-QString OutOfRangeText(bool chinese);    // "值越界" / "Data out of range"
-QString OpenCommFirstText(bool chinese); // "请先打开通讯" / "Please open the communication"
+QString BusyText(bool chinese);           // "系统忙" / "Device working"
+QString OutOfRangeText(bool chinese);     // "值越界" / "Data out of range"
+QString OpenCommFirstText(bool chinese);  // "请先打开通讯" / "Please open the communication"

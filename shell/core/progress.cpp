@@ -65,7 +65,9 @@ QString CProgress::Text(int textIndex, int language) {
     return QString::fromUtf8(language != 0 ? text.chinese : text.english);
 }
 
-void CProgress::PrepareProgress() { closeRequested = false; }
+void CProgress::PrepareProgress() {
+    closeRequested = false;
+}
 
 void CProgress::ShowProgress(int index, int fixedWaitMs) {
     language = theLink != nullptr ? theLink->language : 0;
@@ -91,11 +93,17 @@ void CProgress::CloseProgress() {
     QMetaObject::invokeMethod(this, &CProgress::CloseIfRequested, Qt::QueuedConnection);
 }
 
-QString CProgress::ShownText() const { return textField->text(); }
+QString CProgress::ShownText() const {
+    return textField->text();
+}
 
-bool CProgress::ShowsCountdown() const { return !bar->isHidden(); }
+bool CProgress::ShowsCountdown() const {
+    return !bar->isHidden();
+}
 
-QString CProgress::CountdownText() const { return secondsLeft->text(); }
+QString CProgress::CountdownText() const {
+    return secondsLeft->text();
+}
 
 void CProgress::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

@@ -28,6 +28,19 @@
 
 using Frame = std::array<uint8_t, 13>;
 
+// A frame to device 1 with bytes 2 onward as given.
+inline Frame MakeFrame(std::initializer_list<int> bytes) {
+    Frame frame{};
+    frame[0] = 0x90;
+    frame[1] = 1;
+    size_t at = 2;
+    for (int byte : bytes) {
+        frame[at++] = static_cast<uint8_t>(byte);
+    }
+    frame[12] = 0x90;
+    return frame;
+}
+
 // Records the text of every progress dialog when it is shown.
 class ProgressWatcher : public QObject {
 public:
@@ -43,8 +56,43 @@ public:
     }
 };
 
+// The fast clock, which can also act when a wait of a given length is asked for, so that a
+// test can change the processor in the middle of a worker's operation.
+class HookedClock : public FakeClock {
+public:
+    void Sleep(std::chrono::milliseconds duration) override {
+        FakeClock::Sleep(duration);
+        std::function<void()> hook;
+        {
+            std::lock_guard<std::mutex> lock(hookMutex);
+            if (duration.count() == hookMs) {
+                hook = std::move(afterWait);
+                hookMs = -1;
+            }
+        }
+        if (hook) {
+            hook();
+        }
+    }
+
+    // Runs `action` once, right after the next wait of `ms`.
+    void After(int ms, std::function<void()> action) {
+        std::lock_guard<std::mutex> lock(hookMutex);
+        hookMs = ms;
+        afterWait = std::move(action);
+    }
+
+private:
+    std::mutex hookMutex;
+    int hookMs = -1;
+    std::function<void()> afterWait;
+};
+
 class PageFixture : public ::testing::Test {
 protected:
+    PageFixture() { SetClock(&clock); }
+    ~PageFixture() override { SetClock(nullptr); }
+
     void TearDown() override {
         SetMessageSink(nullptr);
         QCoreApplication::instance()->removeEventFilter(&watcher);
@@ -80,7 +128,7 @@ protected:
     // Forgets the frames, waits, boxes and progress texts seen so far.
     void ClearSeen() {
         sim->ClearReceived();
-        clock.clock.Clear();
+        clock.Clear();
         messages.clear();
         watcher.shown.clear();
     }
@@ -98,6 +146,17 @@ protected:
         return commands;
     }
 
+    // The waits asked for beyond the frame pauses (200 ms) and reply polls (300 ms).
+    std::vector<int> LongWaits() const {
+        std::vector<int> waits;
+        for (int ms : clock.Requests()) {
+            if (ms != 200 && ms != 300) {
+                waits.push_back(ms);
+            }
+        }
+        return waits;
+    }
+
     // The processor answers nothing, so every probe reports busy.
     void GoSilent(bool silent = true) {
         SimOptions options = sim->Options();
@@ -111,18 +170,6 @@ protected:
         sim->SetState(state);
     }
 
-    static Frame MakeFrame(std::initializer_list<int> bytes) {
-        Frame frame{};
-        frame[0] = 0x90;
-        frame[1] = 1;
-        size_t at = 2;
-        for (int byte : bytes) {
-            frame[at++] = static_cast<uint8_t>(byte);
-        }
-        frame[12] = 0x90;
-        return frame;
-    }
-
     static QStringList MessageTexts(const std::vector<MessageRecord>& records) {
         QStringList texts;
         for (const MessageRecord& record : records) {
@@ -131,7 +178,7 @@ protected:
         return texts;
     }
 
-    ScopedFakeClock clock;
+    HookedClock clock;
     std::unique_ptr<Simulator> sim;
     std::unique_ptr<ProcessorLink> link;
     std::vector<MessageRecord> messages;

@@ -41,10 +41,10 @@ protected:
         Settle();
     }
 
-    // Latched buttons of a group named prefix0..prefix<count-1>.
-    std::vector<int> Latched(const QString& prefix, int count) {
+    // Latched buttons of a group named prefix<first>..prefix<first + count - 1>.
+    std::vector<int> Latched(const QString& prefix, int count, int first = 0) {
         std::vector<int> latched;
-        for (int i = 0; i < count; ++i) {
+        for (int i = first; i < first + count; ++i) {
             if (Button(prefix + QString::number(i))->latched()) {
                 latched.push_back(i);
             }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
@@ -44,12 +46,26 @@ public:
         if (event->type() == QEvent::Show) {
             if (auto* progress = qobject_cast<CProgress*>(object)) {
                 const QWidget* owner = progress->parentWidget();
-                progresses.push_back({progress->ShownText(), owner != nullptr && owner->isVisible()});
+                progresses.push_back(
+                    {progress->ShownText(), owner != nullptr && owner->isVisible()});
+                if (escapeProgress) {
+                    QTimer::singleShot(0, progress, [progress] {
+                        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                        QApplication::sendEvent(progress, &escape);
+                    });
+                }
             }
         }
         return false;
     }
 
+    void Clear() {
+        pages.clear();
+        progresses.clear();
+    }
+
+    // The operator presses Escape as soon as a progress dialog appears.
+    bool escapeProgress = false;
     // Runs on the page just opened, before it is closed.
     std::function<void(QWidget*)> onPage;
     std::vector<std::string> pages;
@@ -61,10 +77,6 @@ private:
         if (modal == nullptr || qobject_cast<CProgress*>(modal) != nullptr) {
             return;
         }
-        if (!seen.empty() && seen.back() == modal) {
-            return;
-        }
-        seen.push_back(modal);
         pages.push_back(modal->metaObject()->className());
         if (onPage) {
             onPage(modal);
@@ -75,7 +87,6 @@ private:
     }
 
     QTimer closer;
-    std::vector<QWidget*> seen;
 };
 
 class MainWindowTest : public testing::Test {
@@ -98,6 +109,15 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+    // Between the cases of a table: a fresh start with nothing recorded.
+    void Restart() {
+        TearDown();
+        messages.clear();
+        screen.Clear();
+        fakeClock.clock.Clear();
+        SetUp();
+    }
+
     // A simulator on loopback, with the processor's own language.
     void StartSimulator(int language = 0, int appMode = 0) {
         SimOptions options;
@@ -112,6 +132,16 @@ protected:
         std::ofstream file(settingsPath);
         file << "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" << port
              << "\nConnectFlag=" << connectFlag << "\nDeviceID=1\nLauFlag=" << lauFlag << "\n";
+    }
+
+    // Lets queued work run until `done` holds, for at most `timeoutMs` of real time.
+    static bool ProcessUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < timeoutMs) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return done();
     }
 
     void Open() { window = std::make_unique<CCVUZ460Dlg>(nullptr, settingsPath); }
@@ -129,8 +159,8 @@ protected:
     static void Click(QWidget* widget) {
         const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
         const QPointF global = widget->mapToGlobal(centre);
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &press);

@@ -39,7 +39,6 @@ TEST_F(MainWindowTest, AutoConnectSucceedsWithCaptionsInTheProcessorsLanguage) {
         SCOPED_TRACE(c.processorLanguage);
         StartSimulator(c.processorLanguage);
         WriteSettings(1, 0);
-        screen.progresses.clear();
         Open();
         EXPECT_EQ(theLink->connected, 1);
         EXPECT_TRUE(messages.empty());
@@ -53,8 +52,7 @@ TEST_F(MainWindowTest, AutoConnectSucceedsWithCaptionsInTheProcessorsLanguage) {
             EXPECT_EQ(LabelText(names[i]), QString::fromUtf8(c.labels[i]));
             EXPECT_EQ(Child<QLabel>(names[i])->font().family(), QString::fromUtf8(c.labelFamily));
         }
-        TearDown();
-        SetUp();
+        Restart();
     }
 }
 
@@ -81,8 +79,6 @@ TEST_F(MainWindowTest, AutoConnectFailureShowsMessageThenConnect) {
             simulator->Stop();
         }
         WriteSettings(1, c.lauFlag);
-        fakeClock.clock.Clear();
-        screen.progresses.clear();
         Open();
         EXPECT_EQ(theLink->connected, 0);
         ASSERT_EQ(screen.progresses.size(), 1u);
@@ -94,8 +90,7 @@ TEST_F(MainWindowTest, AutoConnectFailureShowsMessageThenConnect) {
         EXPECT_EQ(fakeClock.clock.Count(1000), 1);
         EXPECT_EQ(ConnectButton()->text(),
                   c.lauFlag != 0 ? QStringLiteral("连接") : QStringLiteral("Connect"));
-        TearDown();
-        SetUp();
+        Restart();
     }
 }
 
@@ -119,8 +114,9 @@ TEST_F(MainWindowTest, PagesNeedingTheLinkAreRefusedWhileDisconnected) {
             messages.clear();
             Click(Child(picture));
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0].text, lauFlag != 0 ? QStringLiteral("请先打开通讯")
-                                                     : QStringLiteral("Please open the communication"));
+            EXPECT_EQ(messages[0].text, lauFlag != 0
+                                            ? QStringLiteral("请先打开通讯")
+                                            : QStringLiteral("Please open the communication"));
             EXPECT_EQ(messages[0].title, lauFlag != 0 ? QStringLiteral("系统信息")
                                                       : QStringLiteral("System information"));
         }
@@ -195,8 +191,7 @@ TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
         EXPECT_EQ(theLink->appMode, c.appMode);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(screen.pages, c.pages);
-        TearDown();
-        SetUp();
+        Restart();
     }
 }
 
@@ -236,8 +231,48 @@ TEST_F(MainWindowTest, CommunicationPageSavesSettingsWhenClosed) {
     Click(Child("picture1106"));
     EXPECT_EQ(screen.pages, (std::vector<std::string>{"CInformation"}));
     std::ifstream file(settingsPath);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("DeviceID=7"), std::string::npos) << text;
+}
+
+// Escape hides the connect's progress dialog early; the captions catch up once the connect
+// has succeeded after all.
+TEST_F(MainWindowTest, CaptionsFollowAConnectThatEscapeLeftRunning) {
+    StartSimulator();
+    SimOptions options = simulator->Options();
+    options.delayMs = 15;  // real time, within the fast polls: still running when Escape comes
+    simulator->SetOptions(options);
+    WriteSettings(1, 0);
+    screen.escapeProgress = true;
+    Open();
+    ASSERT_EQ(screen.progresses.size(), 1u);
+    EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
+    EXPECT_TRUE(
+        ProcessUntil([&] { return ConnectButton()->text() == QStringLiteral("Disconnect"); }));
+    EXPECT_EQ(theLink->connected, 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+// A read-back the operator stopped waiting for opens no page and reports nothing.
+TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
+    StartSimulator();
+    WriteSettings(1, 0);
+    Open();
+    ASSERT_EQ(theLink->connected, 1);
+    SimOptions options = simulator->Options();
+    options.delayMs = 15;
+    simulator->SetOptions(options);
+    screen.escapeProgress = true;
+    Click(Child("picture1107"));
+    EXPECT_TRUE(screen.pages.empty());
+    EXPECT_TRUE(messages.empty());
+    // The next action waits for the read-back to end before it looks at the link.
+    screen.escapeProgress = false;
+    options.delayMs = 0;
+    simulator->SetOptions(options);
+    Click(Child("picture1108"));
+    EXPECT_EQ(screen.pages, (std::vector<std::string>{"COthers"}));
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ namespace {
 // Counts how often the progress dialog appears and runs `onShow` each time.
 class ShowWatch : public QObject {
 public:
-    explicit ShowWatch(CProgress& watched) : progress(&watched) { watched.installEventFilter(this); }
+    explicit ShowWatch(CProgress& watched) : progress(&watched) {
+        watched.installEventFilter(this);
+    }
     ~ShowWatch() override {
         if (progress) {
             progress->removeEventFilter(this);

@@ -20,7 +20,9 @@ Frame ToFrame(const Bytes& bytes) {
     return f;
 }
 
-Bytes Send(Simulator& sim, const Bytes& frame) { return sim.HandleFrame(ToFrame(frame)); }
+Bytes Send(Simulator& sim, const Bytes& frame) {
+    return sim.HandleFrame(ToFrame(frame));
+}
 
 Bytes Command(Simulator& sim, int code, std::vector<int> params = {}) {
     return Send(sim, SimFrameBytes(1, code, std::move(params)));
@@ -30,7 +32,9 @@ Bytes Read(Simulator& sim, int subCode, int index = 0) {
     return Send(sim, SimReadBytes(subCode, index));
 }
 
-int Be16(const Bytes& r, int at) { return r[at] << 8 | r[at + 1]; }
+int Be16(const Bytes& r, int at) {
+    return r[at] << 8 | r[at + 1];
+}
 
 // --- Replies as the program decodes them -------------------------------------------------
 
@@ -176,8 +180,7 @@ void Nothing(SimState&) {}
 const CommandCase kCommandCases[] = {
     {"SwitchModeTake", SimFrameBytes(1, 0x00, {1}), Nothing,
      [](const SimState& s) { EXPECT_EQ(s.switchMode, 1); }},
-    {"SelectInputOneKey", SimFrameBytes(1, 0x01, {0, 3}),
-     [](SimState& s) { s.windowInput[0] = 1; },
+    {"SelectInputOneKey", SimFrameBytes(1, 0x01, {0, 3}), [](SimState& s) { s.windowInput[0] = 1; },
      [](const SimState& s) {
          EXPECT_EQ(s.windowInput[0], 3);
          EXPECT_EQ(s.windowInput[1], 1) << "the previous input";
@@ -192,8 +195,12 @@ const CommandCase kCommandCases[] = {
          EXPECT_EQ(s.windowInput[1], 3);
      }},
     {"SelectInputUnknownCode", SimFrameBytes(1, 0x01, {0, 6}),
-     [](SimState& s) { s.windowInput = {1, 2, 0, 5}; },
-     [](const SimState& s) { EXPECT_EQ(s.windowInput, (std::array<int, 4>{1, 2, 0, 5})); }},
+     [](SimState& s) {
+         s.windowInput = {1, 2, 0, 5};
+     },
+     [](const SimState& s) {
+         EXPECT_EQ(s.windowInput, (std::array<int, 4>{1, 2, 0, 5}));
+     }},
     {"TakeSwapsPreselected", SimFrameBytes(1, 0x02),
      [](SimState& s) {
          s.switchMode = 1;
@@ -241,9 +248,13 @@ const CommandCase kCommandCases[] = {
      [](const SimState& s) { EXPECT_EQ(s.outputBrightness, 20); }},
     {"MainLayerOutputWindow", SimFrameBytes(1, 0x0E, {1, 0, 0x20, 7, 0x80, 0, 8, 4, 0x38}),
      [](SimState& s) { s.presetIndex = 1; },
-     [](const SimState& s) { EXPECT_EQ(s.outputWindow[4], (SimRect{1920, 1080, 32, 8})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.outputWindow[4], (SimRect{1920, 1080, 32, 8}));
+     }},
     {"PipLayerInputWindow", SimFrameBytes(1, 0x0F, {0, 0, 0x40, 2, 0, 0, 0x10, 1, 0}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.inputWindow[1], (SimRect{512, 256, 64, 16})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.inputWindow[1], (SimRect{512, 256, 64, 16}));
+     }},
     {"SelectPreset", SimFrameBytes(1, 0x10, {2}), Nothing,
      [](const SimState& s) { EXPECT_EQ(s.presetIndex, 2); }},
     {"SelectPresetOutOfRange", SimFrameBytes(1, 0x10, {4}), Nothing,
@@ -273,10 +284,14 @@ const CommandCase kCommandCases[] = {
      }},
     {"InputWindowOfCurrentMemory", SimFrameBytes(1, 0x12, {3, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38}),
      [](SimState& s) { s.presetIndex = 2; },
-     [](const SimState& s) { EXPECT_EQ(s.inputWindow[11], (SimRect{1920, 1080, 100, 40})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.inputWindow[11], (SimRect{1920, 1080, 100, 40}));
+     }},
     {"OutputWindowExample", SimFrameBytes(1, 0x13, {2, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38}),
      Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.outputWindow[2], (SimRect{1920, 1080, 100, 40})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.outputWindow[2], (SimRect{1920, 1080, 100, 40}));
+     }},
     {"LedTotalSize", SimFrameBytes(1, 0x14, {0, 0x0F, 0, 0x04, 0x38}), Nothing,
      [](const SimState& s) {
          EXPECT_EQ(s.ledTotalWidth, 3840);
@@ -284,7 +299,9 @@ const CommandCase kCommandCases[] = {
      }},
     {"UnitAreaOfSelectedOutput", SimFrameBytes(1, 0x15, {0, 7, 0x80, 7, 0x80, 0, 0, 4, 0x38}),
      [](SimState& s) { s.presetIndex = 1, s.windowIndex = 1; },
-     [](const SimState& s) { EXPECT_EQ(s.unitArea[5], (SimRect{1920, 1080, 1920, 0})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.unitArea[5], (SimRect{1920, 1080, 1920, 0}));
+     }},
     {"AutoCalculation", SimFrameBytes(1, 0x16),
      [](SimState& s) {
          s.resolution = 6, s.appMode = 1, s.windowIndex = 1;
@@ -300,7 +317,9 @@ const CommandCase kCommandCases[] = {
          s.ledTotalWidth = 0;
          s.inputWindow[0] = {1, 2, 3, 4};
      },
-     [](const SimState& s) { EXPECT_EQ(s.inputWindow[0], (SimRect{1, 2, 3, 4})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.inputWindow[0], (SimRect{1, 2, 3, 4}));
+     }},
     {"Language", SimFrameBytes(1, 0x19, {1}), Nothing,
      [](const SimState& s) { EXPECT_EQ(s.language, 1); }},
     {"ResolutionAndMode", SimFrameBytes(1, 0x1A, {6, 3}), [](SimState& s) { s.out4Mode = 1; },
@@ -318,9 +337,13 @@ const CommandCase kCommandCases[] = {
     {"Out4", SimFrameBytes(1, 0x1B, {1}), Nothing,
      [](const SimState& s) { EXPECT_EQ(s.out4Mode, 1); }},
     {"WindowBorderExample", SimFrameBytes(1, 0x1C, {1, 1, 0xFF, 0, 0, 3}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.windowBorder[1], (SimBorder{1, 255, 0, 0, 3})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.windowBorder[1], (SimBorder{1, 255, 0, 0, 3}));
+     }},
     {"LayerBorder", SimFrameBytes(1, 0x1D, {1, 1, 1, 2, 3, 10}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.layerBorder[1], (SimBorder{1, 1, 2, 3, 10})); }},
+     [](const SimState& s) {
+         EXPECT_EQ(s.layerBorder[1], (SimBorder{1, 1, 2, 3, 10}));
+     }},
     {"LayerBorderOutOfRange", SimFrameBytes(1, 0x1D, {2, 1, 1, 2, 3, 10}), Nothing,
      [](const SimState& s) { EXPECT_EQ(s.layerBorder[1].width, 2); }},
 };
@@ -446,7 +469,8 @@ TEST(SimDefaults, PowerOnStateIsSwitcherAt1080p60WithIdOneAndVersion115) {
 
 TEST(SimDefaults, WindowsOfAllMemoriesPassThePagesChecks) {
     for (int resolution = 0; resolution <= 12; ++resolution) {
-        if (!SimResolutionValid(resolution)) continue;
+        if (!SimResolutionValid(resolution))
+            continue;
         for (int mode = 0; mode < kSimAppModeCount; ++mode) {
             SCOPED_TRACE(testing::Message() << "resolution " << resolution << " mode " << mode);
             SimOptions options;
@@ -509,8 +533,8 @@ TEST(SimLayers, RaisingPutsTheImageOnTop) {
     for (int code = 0; code < 24; ++code) {
         for (int image = 0; image < 4; ++image) {
             std::array<int, 4> layers;
-            ASSERT_TRUE(SimLayersFromCode(kSimFourImages, SimRaiseImage(kSimFourImages, code, image),
-                                          layers));
+            ASSERT_TRUE(SimLayersFromCode(kSimFourImages,
+                                          SimRaiseImage(kSimFourImages, code, image), layers));
             EXPECT_EQ(layers[3], image);
         }
     }

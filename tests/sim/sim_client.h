@@ -28,9 +28,11 @@ public:
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(c.fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) c.Close();
+        if (connect(c.fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+            c.Close();
         int on = 1;
-        if (c.fd_ >= 0) setsockopt(c.fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        if (c.fd_ >= 0)
+            setsockopt(c.fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         c.socket_ = true;
         return c;
     }
@@ -53,7 +55,8 @@ public:
 
     bool ok() const { return fd_ >= 0; }
     void Close() {
-        if (fd_ >= 0) close(fd_);
+        if (fd_ >= 0)
+            close(fd_);
         fd_ = -1;
     }
 
@@ -62,7 +65,8 @@ public:
         while (done < bytes.size()) {
             ssize_t n = socket_ ? send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL)
                                 : write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) return;
+            if (n <= 0)
+                return;
             done += static_cast<size_t>(n);
         }
     }
@@ -71,7 +75,8 @@ public:
     // on end of stream.
     Bytes ReadSome(int timeoutMs) {
         pollfd wait{fd_, POLLIN, 0};
-        if (poll(&wait, 1, timeoutMs) <= 0) return {};
+        if (poll(&wait, 1, timeoutMs) <= 0)
+            return {};
         uint8_t buffer[256];
         ssize_t n = read(fd_, buffer, sizeof buffer);
         if (n <= 0) {
@@ -88,9 +93,11 @@ public:
         while (got.size() < count && !closed_) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
+            if (left.count() <= 0)
+                break;
             Bytes piece = ReadSome(static_cast<int>(left.count()));
-            if (pieces && !piece.empty()) pieces->push_back(piece);
+            if (pieces && !piece.empty())
+                pieces->push_back(piece);
             got.insert(got.end(), piece.begin(), piece.end());
         }
         return got;

@@ -20,10 +20,12 @@ protected:
 
     SimClient Connect() {
         if (pty()) {
-            if (ptyPath_.empty()) ptyPath_ = sim_.OpenPty();
+            if (ptyPath_.empty())
+                ptyPath_ = sim_.OpenPty();
             return SimClient::Pty(ptyPath_);
         }
-        if (port_ <= 0) port_ = sim_.ListenTcp();
+        if (port_ <= 0)
+            port_ = sim_.ListenTcp();
         return SimClient::Tcp(port_);
     }
 

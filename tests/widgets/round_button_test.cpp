@@ -10,7 +10,9 @@ namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
-QImage Paint(CRoundButton& button) { return button.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage Paint(CRoundButton& button) {
+    return button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 TEST(RoundButtonSprite, CentreOfNormalRowIsWhiteAndCornersAreBackground) {
     CRoundButtonStyle style;

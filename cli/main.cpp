@@ -1,0 +1,7 @@
+#include <iostream>
+
+#include "ctl.h"
+
+int main(int argc, char** argv) {
+    return RunCtl(argc, argv, std::cout, std::cerr);
+}

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "canvas_fixture.h"
+
+namespace {
+
+// Renders the canvas with a tile of each label style, selected and not, at zoom 1 and 2, into
+// canvas-images/ under the build folder, for a person to look at.
+class CanvasImages : public CanvasFixture {};
+
+TEST_F(CanvasImages, LabelStylesSelectedAndNotAtZoomOneAndTwo) {
+    Create(640, 300);
+    const struct {
+        int style, role, channel;
+    } tiles[] = {{2, 1, 1}, {2, 2, 4}, {3, 1, 2}, {4, 1, 3}, {4, 2, 1}, {5, 2, 2}, {4, 0, 1}};
+    int index = 0;
+    for (const auto& t : tiles) {
+        const double left = 10 + (index % 4) * 155;
+        const double top = 20 + (index / 4) * 140;
+        CDiagramButton* tile = AddTile(left, top, left + 140, top + 120, t.channel);
+        tile->labelStyle = static_cast<std::uint8_t>(t.style);
+        tile->role = static_cast<std::uint8_t>(t.role);
+        tile->inputName = "HDMI";
+        tile->deviceX = 32 + 480 * index;
+        tile->deviceY = 8 + 100 * index;
+        tile->deviceWidth = 480;
+        tile->deviceHeight = 540;
+        tile->drawCount = 0;
+        ++index;
+    }
+    const QDir dir(QCoreApplication::applicationDirPath() + "/../canvas-images");
+    ASSERT_TRUE(QDir().mkpath(dir.path()));
+    for (const double zoom : {1.0, 2.0}) {
+        canvas.SetZoom(zoom);
+        for (const bool selected : {false, true}) {
+            Click({1, 295});  // empty paper: unselects all
+            if (selected) {
+                // Selects the second and fourth tiles; the last click's tile has the red outline.
+                const QPoint second = canvas.VirtualToScreen(170 + 70, 20 + 100);
+                Click(second);
+                const QPoint fourth = canvas.VirtualToScreen(475 + 70, 20 + 100);
+                Click(fourth, Qt::ControlModifier);
+            }
+            const QString name = QString("tiles-zoom%1-%2.png")
+                                     .arg(static_cast<int>(zoom))
+                                     .arg(selected ? "selected" : "plain");
+            const QImage image = canvas.RenderOffscreen();
+            ASSERT_FALSE(image.isNull());
+            EXPECT_TRUE(image.save(dir.filePath(name))) << name.toStdString();
+        }
+    }
+}
+
+}  // namespace

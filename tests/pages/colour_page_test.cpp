@@ -1,0 +1,446 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "colour/others.h"
+#include "fake_clock.h"
+#include "message_box.h"
+#include "processor_link.h"
+#include "round_button.h"
+#include "simulator.h"
+#include "transport.h"
+
+namespace {
+
+using Frame = std::array<uint8_t, 13>;
+
+class ColourPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        SetMessageSink([this](const MessageRecord& message) { messages.push_back(message); });
+    }
+
+    void TearDown() override {
+        page.reset();
+        if (link) {
+            CloseTransport(*link);
+        }
+        theLink = nullptr;
+        SetMessageSink(nullptr);
+    }
+
+    // Connected to a processor started with `options` and then given `adjust`ed state; the
+    // page opened on it, after `adjustLink` changed the record the connect read back.
+    // The connect's read-back leaves windowIndex at the last image slot in the multi-image
+    // modes (3 in App.M5, 2 in App.M6) and at the top layer in the switcher with PIP.
+    void Open(SimOptions options = {}, const std::function<void(SimState&)>& adjust = {},
+              const std::function<void(ProcessorLink&)>& adjustLink = {}) {
+        sim = std::make_unique<Simulator>(options);
+        if (adjust) {
+            SimState state = sim->State();
+            adjust(state);
+            sim->SetState(state);
+        }
+        const int port = sim->ListenTcp();
+        ASSERT_GT(port, 0);
+        link.reset(CreateProcessorLink(dir.filePath(QStringLiteral("Rudoriza.ini")).toStdString()));
+        theLink = link.get();
+        link->deviceId = 1;
+        link->ipAddress = 0x7F000001;
+        link->tcpPort = port;
+        ASSERT_EQ(Connect(*link), 1);
+        if (adjustLink) {
+            adjustLink(*link);
+        }
+        sim->ClearReceived();
+        page = std::make_unique<COthers>(nullptr);
+    }
+
+    static SimOptions Mode(int appMode, int pip = 0) {
+        SimOptions options;
+        options.appMode = appMode;
+        options.pip = pip;
+        return options;
+    }
+
+    // The commands the processor has received (read requests left out), once `count` are in.
+    std::vector<Frame> Commands(size_t count) {
+        std::vector<Frame> commands;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            commands.clear();
+            for (const Frame& frame : sim->ReceivedFrames()) {
+                if (frame[2] != 0xFE) {
+                    commands.push_back(frame);
+                }
+            }
+            if (commands.size() >= count) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return commands;
+    }
+
+    std::vector<Frame> NoCommands() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Commands(0);
+    }
+
+    static Frame Command(std::vector<uint8_t> parameters) {
+        Frame frame{0x90, 0x01};
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            frame[2 + i] = parameters[i];
+        }
+        frame[12] = 0x90;
+        return frame;
+    }
+
+    template <class T>
+    T* Child(const QString& name) {
+        T* child = page->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+    QLineEdit* Edit(const char* name) {
+        return Child<QLineEdit>(QString::fromLatin1(name) + QStringLiteral("Edit"));
+    }
+    CRoundButton* Button(const char* name) {
+        return Child<CRoundButton>(QString::fromLatin1(name));
+    }
+    QRadioButton* Img(int number) {
+        return Child<QRadioButton>(QStringLiteral("img%1Radio").arg(number));
+    }
+    QCheckBox* OpenBox() { return Child<QCheckBox>(QStringLiteral("openBox")); }
+
+    void TypeBorder(const char* red, const char* green, const char* blue, const char* width) {
+        Edit("red")->setText(QString::fromLatin1(red));
+        Edit("green")->setText(QString::fromLatin1(green));
+        Edit("blue")->setText(QString::fromLatin1(blue));
+        Edit("width")->setText(QString::fromLatin1(width));
+    }
+
+    bool OutOfRangeShown(bool chinese = false) {
+        const bool shown = messages.size() == 1 &&
+                           messages[0].text == (chinese ? QStringLiteral("越界")
+                                                        : QStringLiteral("Out of range")) &&
+                           messages[0].title == (chinese ? QStringLiteral("系统信息")
+                                                         : QStringLiteral("System information"));
+        messages.clear();
+        return shown;
+    }
+
+    ScopedFakeClock clock;
+    QTemporaryDir dir;
+    std::unique_ptr<Simulator> sim;
+    std::unique_ptr<ProcessorLink> link;
+    std::unique_ptr<COthers> page;
+    std::vector<MessageRecord> messages;
+};
+
+TEST_F(ColourPageTest, OpensWithTheValuesReadFromTheProcessor) {
+    Open(Mode(4), [](SimState& s) {
+        s.brightness = 33;
+        s.contrast = 44;
+        s.colour = 55;
+        s.outputBrightness = 20;
+        s.windowBorder[3] = {1, 10, 20, 30, 4};
+    });
+    EXPECT_EQ(Edit("brightness")->text(), QStringLiteral("33"));
+    EXPECT_EQ(Edit("contrast")->text(), QStringLiteral("44"));
+    EXPECT_EQ(Edit("colour")->text(), QStringLiteral("55"));
+    EXPECT_EQ(Edit("outputBrightness")->text(), QStringLiteral("20"));
+    EXPECT_TRUE(Img(4)->isChecked());
+    EXPECT_TRUE(OpenBox()->isChecked());
+    EXPECT_EQ(Edit("red")->text(), QStringLiteral("10"));
+    EXPECT_EQ(Edit("green")->text(), QStringLiteral("20"));
+    EXPECT_EQ(Edit("blue")->text(), QStringLiteral("30"));
+    EXPECT_EQ(Edit("width")->text(), QStringLiteral("4"));
+    for (const char* name :
+         {"brightnessSet", "contrastReset", "outputBrightnessSet", "borderSet"}) {
+        EXPECT_TRUE(Button(name)->latched()) << name;
+    }
+}
+
+TEST_F(ColourPageTest, SetChecksTheRangeOfEachValue) {
+    Open();
+    struct Case {
+        const char* field;
+        const char* text;
+        bool accepted;
+        std::vector<uint8_t> command;
+    };
+    const Case cases[] = {
+        {"brightness", "101", false, {}},
+        {"brightness", "-1", false, {}},
+        {"brightness", "100", true, {0x08, 0, 100}},
+        {"brightness", "", true, {0x08, 0, 0}},
+        {"brightness", "7x", true, {0x08, 0, 0}},  // no number counts as 0
+        {"contrast", "101", false, {}},
+        {"contrast", "0", true, {0x09, 0, 0}},
+        {"colour", "100", true, {0x0A, 0, 100}},
+        {"colour", "-5", false, {}},
+        {"outputBrightness", "33", false, {}},
+        {"outputBrightness", "32", true, {0x0B, 32, 0}},
+        {"outputBrightness", "-1", false, {}},
+    };
+    for (const Case& c : cases) {
+        sim->ClearReceived();
+        const std::string field = c.field;
+        Edit(c.field)->setText(QString::fromLatin1(c.text));
+        Button((field + "Set").c_str())->click();
+        if (c.accepted) {
+            EXPECT_TRUE(messages.empty()) << c.field << " " << c.text;
+            EXPECT_EQ(Commands(1), std::vector<Frame>{Command(c.command)})
+                << c.field << " " << c.text;
+        } else {
+            EXPECT_TRUE(OutOfRangeShown()) << c.field << " " << c.text;
+            EXPECT_TRUE(NoCommands().empty()) << c.field << " " << c.text;
+        }
+        EXPECT_TRUE(Button((field + "Set").c_str())->latched());
+    }
+    EXPECT_EQ(link->brightness, 0);
+    EXPECT_EQ(link->contrast, 0);
+    EXPECT_EQ(link->colour, 100);
+    EXPECT_EQ(link->outputBrightness, 32);
+}
+
+TEST_F(ColourPageTest, OutOfRangeMessageFollowsTheLanguage) {
+    SimOptions chinese;
+    chinese.language = 1;
+    Open(chinese);
+    Edit("brightness")->setText(QStringLiteral("101"));
+    Button("brightnessSet")->click();
+    EXPECT_TRUE(OutOfRangeShown(true));
+}
+
+TEST_F(ColourPageTest, ResetSendsAndShowsTheDefault) {
+    Open(SimOptions{}, [](SimState& s) {
+        s.brightness = 1;
+        s.contrast = 2;
+        s.colour = 3;
+        s.outputBrightness = 4;
+    });
+    struct Case {
+        const char* field;
+        const char* shown;
+        std::vector<uint8_t> command;
+        int ProcessorLink::*record;
+    };
+    const Case cases[] = {
+        {"brightness", "50", {0x08, 0, 50}, &ProcessorLink::brightness},
+        {"contrast", "50", {0x09, 0, 50}, &ProcessorLink::contrast},
+        {"colour", "50", {0x0A, 0, 50}, &ProcessorLink::colour},
+        {"outputBrightness", "32", {0x0B, 32, 0}, &ProcessorLink::outputBrightness},
+    };
+    for (const Case& c : cases) {
+        sim->ClearReceived();
+        Button((std::string(c.field) + "Reset").c_str())->click();
+        EXPECT_EQ(Edit(c.field)->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(Commands(1), std::vector<Frame>{Command(c.command)}) << c.field;
+        EXPECT_EQ(link.get()->*c.record, QString::fromLatin1(c.shown).toInt());
+    }
+}
+
+TEST_F(ColourPageTest, TypingStoresValuesInRangeWithoutSending) {
+    Open(Mode(4));
+    Edit("brightness")->setText(QStringLiteral("70"));
+    EXPECT_EQ(link->brightness, 70);
+    Edit("brightness")->setText(QStringLiteral("170"));
+    EXPECT_EQ(link->brightness, 70);
+    Edit("outputBrightness")->setText(QStringLiteral("31"));
+    EXPECT_EQ(link->outputBrightness, 31);
+    TypeBorder("1", "2", "3", "0");
+    const BorderSetting& border = link->windowBorder[link->windowIndex];
+    EXPECT_EQ(border.red, 1);
+    EXPECT_EQ(border.green, 2);
+    EXPECT_EQ(border.blue, 3);
+    EXPECT_EQ(border.width, 0);
+    Edit("width")->setText(QStringLiteral("11"));
+    EXPECT_EQ(border.width, 0);
+    EXPECT_TRUE(NoCommands().empty());
+}
+
+TEST_F(ColourPageTest, BorderWidthZeroIsRefusedBySetButAcceptedByOpen) {
+    Open(Mode(5));
+    ASSERT_EQ(link->windowIndex, 2);
+    TypeBorder("255", "0", "0", "0");
+    Button("borderSet")->click();
+    EXPECT_TRUE(OutOfRangeShown());
+    EXPECT_TRUE(NoCommands().empty());
+    EXPECT_FALSE(page->lastBorderEnabled.has_value());
+
+    OpenBox()->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Commands(1), std::vector<Frame>{Command({0x1C, 2, 1, 255, 0, 0, 0})});
+    EXPECT_EQ(page->lastBorderEnabled, 1);
+    EXPECT_EQ(sim->State().windowBorder[2], (SimBorder{1, 255, 0, 0, 0}));
+}
+
+TEST_F(ColourPageTest, BorderSetSendsTheSlotOfTheModesTable) {
+    struct Case {
+        int appMode;
+        int pip;
+        int image;  // 1..4
+        uint8_t command;
+    };
+    const Case cases[] = {
+        {4, 0, 3, 0x1C},  // four images, IMG3: slot 2
+        {5, 0, 2, 0x1C},
+        {0, 1, 2, 0x1D},  // switcher with PIP, IMG2: layer 1
+        {0, 1, 1, 0x1D},
+    };
+    for (const Case& c : cases) {
+        Open(Mode(c.appMode, c.pip), [](SimState& s) { s.windowBorder[2].enabled = 1; });
+        Img(c.image)->click();
+        const int slot = c.image - 1;
+        EXPECT_EQ(link->windowIndex, slot);
+        TypeBorder("255", "128", "0", "3");
+        OpenBox()->setChecked(true);
+        sim->ClearReceived();
+        Button("borderSet")->click();
+        EXPECT_EQ(Commands(1),
+                  std::vector<Frame>{Command({c.command, uint8_t(slot), 1, 255, 128, 0, 3})})
+            << c.appMode << " IMG" << c.image;
+        const BorderSetting& entry =
+            c.command == 0x1C ? link->windowBorder[slot] : link->layerBorder[slot];
+        EXPECT_EQ(entry.red, 255);
+        EXPECT_EQ(entry.green, 128);
+        EXPECT_EQ(entry.blue, 0);
+        EXPECT_EQ(entry.width, 3);
+        EXPECT_EQ(page->lastBorderEnabled, 1);
+    }
+}
+
+TEST_F(ColourPageTest, BorderSetChecksColoursAndWidth) {
+    Open(Mode(4));
+    const char* refused[][4] = {{"256", "0", "0", "1"},
+                                {"0", "-1", "0", "1"},
+                                {"0", "0", "999", "1"},
+                                {"0", "0", "0", "11"}};
+    for (const auto& fields : refused) {
+        TypeBorder(fields[0], fields[1], fields[2], fields[3]);
+        Button("borderSet")->click();
+        EXPECT_TRUE(OutOfRangeShown()) << fields[0] << fields[1] << fields[2] << fields[3];
+    }
+    EXPECT_TRUE(NoCommands().empty());
+}
+
+TEST_F(ColourPageTest, BorderGroupIsUsableOnlyInTheModesWithBorders) {
+    struct Case {
+        int appMode;
+        int pip;
+        bool images[4];
+        bool fields;
+    };
+    const Case cases[] = {
+        {0, 0, {false, false, false, false}, false},  // switcher without PIP
+        {0, 1, {true, true, false, false}, true},
+        {1, 0, {false, false, false, false}, false},  // the mosaics
+        {2, 0, {false, false, false, false}, false},
+        {3, 0, {false, false, false, false}, false},
+        {4, 0, {true, true, true, true}, true},
+        {5, 0, {true, true, true, false}, true},
+    };
+    for (const Case& c : cases) {
+        Open(Mode(c.appMode, c.pip));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Img(i + 1)->isEnabled(), c.images[i]) << c.appMode << " IMG" << i + 1;
+        }
+        for (const char* name : {"red", "green", "blue", "width"}) {
+            EXPECT_EQ(Edit(name)->isEnabled(), c.fields) << c.appMode << " " << name;
+        }
+        EXPECT_EQ(OpenBox()->isEnabled(), c.fields);
+        EXPECT_EQ(Button("borderSet")->isEnabled(), c.fields);
+        if (!c.fields) {
+            EXPECT_TRUE(Edit("red")->text().isEmpty()) << "border fields not filled";
+        }
+        // The picture values stay usable in every mode.
+        EXPECT_TRUE(Edit("brightness")->isEnabled());
+    }
+}
+
+TEST_F(ColourPageTest, ImageButtonsReadTheBorderOfTheirSlot) {
+    Open(
+        Mode(4),
+        [](SimState& s) {
+            s.windowBorder[3] = {1, 9, 8, 7, 6};
+        },
+        [](ProcessorLink& l) { l.windowIndex = 0; });
+    sim->ClearReceived();
+    Img(4)->click();
+    const std::vector<Frame> frames = sim->ReceivedFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], Command({0xFE, 0x0D, 3}));
+    EXPECT_EQ(Edit("red")->text(), QStringLiteral("9"));
+    EXPECT_EQ(Edit("width")->text(), QStringLiteral("6"));
+    EXPECT_TRUE(OpenBox()->isChecked());
+}
+
+// Before any border was sent on the page, a refused "Open" returns the box to what it showed;
+// afterwards to the state last sent.
+TEST_F(ColourPageTest, RefusedOpenReturnsTheCheckBox) {
+    Open(Mode(4), [](SimState& s) {
+        s.windowBorder[3] = {0, 1, 1, 1, 1};
+        s.windowBorder[1] = {1, 1, 1, 1, 1};
+    });
+    TypeBorder("300", "0", "0", "1");
+    OpenBox()->click();
+    EXPECT_TRUE(OutOfRangeShown());
+    EXPECT_FALSE(OpenBox()->isChecked());
+
+    TypeBorder("0", "0", "0", "1");
+    Button("borderSet")->click();  // sent with "Open" off
+    EXPECT_EQ(page->lastBorderEnabled, 0);
+    Img(2)->click();  // a slot whose border is on
+    fprintf(stderr, "DBG idx=%d en=%d sim=%d\n", link->windowIndex, link->windowBorder[1].enabled, sim->State().windowBorder[1].enabled);
+    ASSERT_TRUE(OpenBox()->isChecked());
+    TypeBorder("0", "300", "0", "1");
+    OpenBox()->click();
+    EXPECT_TRUE(OutOfRangeShown());
+    EXPECT_FALSE(OpenBox()->isChecked());
+    EXPECT_EQ(Commands(1).size(), 1u);
+}
+
+// The switcher has two layer borders; a status read may still report slot 2 or 3.
+TEST_F(ColourPageTest, SwitcherSlotPastTheLayersLeavesTheBorderFieldsClosed) {
+    Open(Mode(0, 1), {}, [](ProcessorLink& l) { l.windowIndex = 3; });
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_FALSE(Img(i)->isChecked()) << i;
+    }
+    EXPECT_TRUE(Img(1)->isEnabled());
+    EXPECT_TRUE(Img(2)->isEnabled());
+    EXPECT_FALSE(Edit("red")->isEnabled());
+    EXPECT_FALSE(OpenBox()->isEnabled());
+    EXPECT_FALSE(Button("borderSet")->isEnabled());
+
+    Img(2)->click();
+    EXPECT_EQ(link->windowIndex, 1);
+    EXPECT_TRUE(Edit("red")->isEnabled());
+    EXPECT_EQ(Edit("red")->text(), QString::number(link->layerBorder[1].red));
+}
+
+TEST_F(ColourPageTest, RendersInBothLanguages) {
+    for (int language : {0, 1}) {
+        SimOptions options = Mode(4);
+        options.language = language;
+        Open(options, [](SimState& s) { s.windowBorder[3] = {1, 0, 255, 0, 3}; });
+        QDir().mkpath(QStringLiteral("screenshots"));
+        page->show();
+        QApplication::processEvents();
+        const QString file =
+            QStringLiteral("screenshots/colour_%1.png").arg(language ? "zh" : "en");
+        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <fstream>
+#include <memory>
+
+#include "communication/information.h"
+#include "communication/ip_address_edit.h"
+#include "communication/serial_ports.h"
+#include "fake_clock.h"
+#include "message_box.h"
+#include "processor_link.h"
+#include "profile.h"
+#include "progress.h"
+#include "round_button.h"
+#include "simulator.h"
+#include "transport.h"
+
+namespace {
+
+class CommunicationPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settingsPath = dir.filePath(QStringLiteral("Rudoriza.ini")).toStdString();
+        simPort = sim.ListenTcp();
+        ASSERT_GT(simPort, 0);
+        SetMessageSink([this](const MessageRecord& message) { messages.push_back(message); });
+        SetSerialPortSource([this] { return machinePorts; });
+    }
+
+    void TearDown() override {
+        page.reset();
+        if (link) {
+            link->connected = 0;
+            CloseTransport(*link);
+        }
+        theLink = nullptr;
+        SetSerialPortSource(nullptr);
+        SetMessageSink(nullptr);
+    }
+
+    // The program's start: the settings file, then the link created from it.
+    void StartWith(const std::string& settings) {
+        if (link) {
+            CloseTransport(*link);
+        }
+        std::ofstream(settingsPath) << "[CONNECT]\n" << settings;
+        link.reset(CreateProcessorLink(settingsPath));
+        theLink = link.get();
+    }
+
+    void ConnectToSimulator() {
+        link->useSerial = 0;
+        link->deviceId = 1;
+        link->ipAddress = 0x7F000001;
+        link->tcpPort = simPort;
+        ASSERT_EQ(Connect(*link), 1);
+    }
+
+    CInformation& OpenPage() {
+        page = std::make_unique<CInformation>(nullptr);
+        return *page;
+    }
+
+    template <class T>
+    T* Child(const char* name) {
+        T* child = page->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QRadioButton* DeviceIdRadio(int k) {
+        return Child<QRadioButton>(QStringLiteral("deviceIdRadio%1").arg(k).toLatin1().constData());
+    }
+
+    int CheckedDeviceIdRadio() {
+        int checked = 0;
+        for (int k = 1; k <= 6; ++k) {
+            if (DeviceIdRadio(k)->isChecked()) {
+                EXPECT_EQ(checked, 0) << "two device ID radios checked";
+                checked = k;
+            }
+        }
+        return checked;
+    }
+
+    void TypeAddress(const char* a, const char* b, const char* c, const char* d) {
+        auto* address = Child<CIpAddressEdit>("addressEdit");
+        const char* parts[4] = {a, b, c, d};
+        for (int i = 0; i < 4; ++i) {
+            address->Field(i)->setText(QString::fromLatin1(parts[i]));
+        }
+    }
+
+    std::string Setting(const char* key) {
+        return ReadProfileString(settingsPath, "CONNECT", key, "<missing>");
+    }
+
+    QString ConnectCaption() { return Child<CRoundButton>("connectButton")->text(); }
+
+    ScopedFakeClock clock;
+    QTemporaryDir dir;
+    std::string settingsPath;
+    Simulator sim;
+    int simPort = 0;
+    std::unique_ptr<ProcessorLink> link;
+    std::unique_ptr<CInformation> page;
+    std::vector<MessageRecord> messages;
+    std::vector<SerialPortEntry> machinePorts;
+};
+
+TEST_F(CommunicationPageTest, ShowsTheSettingsOfTheRecord) {
+    StartWith("SerialTcp=1\nComName=COM3\nIP=10.1.2.3\nPort=5000\nConnectFlag=1\nDeviceID=4\n");
+    OpenPage();
+    EXPECT_TRUE(Child<QRadioButton>("serialRadio")->isChecked());
+    EXPECT_FALSE(Child<QRadioButton>("networkRadio")->isChecked());
+    EXPECT_EQ(Child<QComboBox>("portList")->currentText(), QStringLiteral("COM3"));
+    EXPECT_EQ(Child<CIpAddressEdit>("addressEdit")->Text(), QStringLiteral("10.1.2.3"));
+    EXPECT_EQ(Child<QLineEdit>("tcpPortEdit")->text(), QStringLiteral("5000"));
+    EXPECT_TRUE(Child<QCheckBox>("autoConnectBox")->isChecked());
+    EXPECT_EQ(Child<QComboBox>("deviceIdList")->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(CheckedDeviceIdRadio(), 4);
+    EXPECT_EQ(ConnectCaption(), QStringLiteral("Connect"));
+}
+
+TEST_F(CommunicationPageTest, PortListOffersComNamesThenThePortsOfTheMachine) {
+    machinePorts = {{"/dev/ttyUSB0", "FT232R USB UART"}, {"/dev/ttyACM0", ""}};
+    struct Case {
+        const char* comName;
+        int selected;
+    };
+    const Case cases[] = {{"COM1", 0},  {"COM20", 19},        {"COM21", -1},
+                          {"com3", -1}, {"/dev/ttyUSB0", 20}, {"/dev/ttyACM0", 21},
+                          {"", -1},     {"/dev/ttyUSB9", -1}};
+    for (const Case& c : cases) {
+        StartWith(std::string("SerialTcp=1\nComName=") + c.comName + "\n");
+        OpenPage();
+        auto* list = Child<QComboBox>("portList");
+        ASSERT_EQ(list->count(), 22);
+        EXPECT_EQ(list->itemText(19), QStringLiteral("COM20"));
+        EXPECT_EQ(list->itemText(20), QStringLiteral("/dev/ttyUSB0"));
+        EXPECT_EQ(list->currentIndex(), c.selected) << c.comName;
+    }
+}
+
+TEST_F(CommunicationPageTest, DeviceIdRadiosAndListFollowEachOther) {
+    StartWith("DeviceID=0\n");
+    OpenPage();
+    auto* list = Child<QComboBox>("deviceIdList");
+    ASSERT_EQ(list->count(), 255);
+    EXPECT_EQ(list->itemText(254), QStringLiteral("255"));
+    EXPECT_EQ(list->currentIndex(), -1);
+    EXPECT_EQ(CheckedDeviceIdRadio(), 0);
+
+    DeviceIdRadio(3)->click();
+    EXPECT_EQ(link->deviceId, 3);
+    EXPECT_EQ(list->currentText(), QStringLiteral("3"));
+
+    list->setCurrentIndex(99);
+    EXPECT_EQ(link->deviceId, 100);
+    EXPECT_EQ(CheckedDeviceIdRadio(), 0);
+
+    list->setCurrentIndex(5);
+    EXPECT_EQ(link->deviceId, 6);
+    EXPECT_EQ(CheckedDeviceIdRadio(), 6);
+}
+
+TEST_F(CommunicationPageTest, TransportRadiosAreRefusedWhileConnected) {
+    struct Case {
+        int language;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("System information"), QStringLiteral("Please close the connection")},
+        {1, QStringLiteral("系统消息"), QStringLiteral("请先关闭连接")},
+    };
+    for (const Case& c : cases) {
+        StartWith("");
+        ConnectToSimulator();
+        link->language = c.language;
+        messages.clear();
+        OpenPage();
+        auto* serial = Child<QRadioButton>("serialRadio");
+        auto* network = Child<QRadioButton>("networkRadio");
+        serial->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, c.title);
+        EXPECT_EQ(messages[0].text, c.text);
+        EXPECT_EQ(messages[0].chinese, c.language != 0);
+        EXPECT_TRUE(network->isChecked());
+        EXPECT_FALSE(serial->isChecked());
+        EXPECT_EQ(link->useSerial, 0);
+        EXPECT_EQ(link->connected, 1);
+    }
+}
+
+TEST_F(CommunicationPageTest, TransportRadiosChooseTheTransportWhileDisconnected) {
+    StartWith("SerialTcp=0\n");
+    OpenPage();
+    Child<QRadioButton>("serialRadio")->click();
+    EXPECT_EQ(link->useSerial, 1);
+    Child<QRadioButton>("networkRadio")->click();
+    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CommunicationPageTest, ConnectCopiesTheControlsIntoTheRecordAndSaves) {
+    StartWith("SerialTcp=0\nIP=1.2.3.4\nPort=1\nDeviceID=1\nComName=COM7\n");
+    OpenPage();
+    TypeAddress("127", "0", "0", "1");
+    Child<QLineEdit>("tcpPortEdit")->setText(QString::number(simPort));
+    Child<QComboBox>("portList")->setCurrentIndex(1);
+
+    Child<CRoundButton>("connectButton")->click();
+
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(link->connected, 1);
+    EXPECT_EQ(link->ipText, "127.0.0.1");
+    EXPECT_EQ(link->ipAddress, 0x7F000001u);
+    EXPECT_EQ(link->tcpPort, simPort);
+    EXPECT_EQ(link->comName, "COM2");
+    EXPECT_EQ(Setting("IP"), "127.0.0.1");
+    EXPECT_EQ(Setting("Port"), std::to_string(simPort));
+    EXPECT_EQ(Setting("SerialTcp"), "0");
+    EXPECT_EQ(Setting("ComName"), "COM7");  // the serial key is not written for TCP
+    EXPECT_EQ(page->findChild<CProgress*>()->ShownText(),
+              QStringLiteral("Connecting device................."));
+    EXPECT_EQ(ConnectCaption(), QStringLiteral("Disconnect"));
+
+    // Disconnect: at once, on the UI thread, without a progress dialog.
+    clock.clock.Clear();
+    Child<CRoundButton>("connectButton")->click();
+    EXPECT_EQ(link->connected, 0);
+    EXPECT_EQ(link->socketHandle, -1);
+    EXPECT_TRUE(clock.clock.Requests().empty());
+    EXPECT_EQ(ConnectCaption(), QStringLiteral("Connect"));
+}
+
+TEST_F(CommunicationPageTest, FailedConnectReportsAfterASecondAndStillSaves) {
+    StartWith("SerialTcp=0\nIP=127.0.0.1\nPort=65536\nLauFlag=1\n");
+    OpenPage();
+    EXPECT_EQ(ConnectCaption(), QStringLiteral("连接"));
+    Child<CRoundButton>("connectButton")->click();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("系统消息"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("连接失败"));
+    EXPECT_EQ(clock.clock.Requests(), std::vector<int>{1000});
+    EXPECT_EQ(link->connected, 0);
+    EXPECT_EQ(Setting("Port"), "65536");
+    EXPECT_EQ(ConnectCaption(), QStringLiteral("连接"));
+}
+
+TEST_F(CommunicationPageTest, Com21LeavesTheListUnselectedAndConnectTriesNoPort) {
+    StartWith("SerialTcp=1\nComName=COM21\n");
+    OpenPage();
+    EXPECT_EQ(Child<QComboBox>("portList")->currentIndex(), -1);
+    Child<CRoundButton>("connectButton")->click();
+
+    EXPECT_EQ(link->comName, "");
+    EXPECT_EQ(Setting("ComName"), "");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("System information"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("Connection failed\nNo such port."));
+}
+
+TEST_F(CommunicationPageTest, ConnectsOverASerialPortFoundOnTheMachine) {
+    const std::string pty = sim.OpenPty();
+    ASSERT_FALSE(pty.empty());
+    machinePorts = {{pty, "pseudo-terminal"}};
+    StartWith("SerialTcp=1\nDeviceID=1\nComName=" + pty + "\n");
+    OpenPage();
+    Child<CRoundButton>("connectButton")->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(link->connected, 1);
+    EXPECT_EQ(Setting("ComName"), pty);
+}
+
+TEST_F(CommunicationPageTest, SerialFailureSaysWhy) {
+    const std::string pty = sim.OpenPty();
+    ASSERT_FALSE(pty.empty());
+    // Another program holds the port.
+    const int other = open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+    machinePorts = {{pty, ""}, {"/dev/ttyGONE0", ""}};
+
+    struct Case {
+        std::string comName;
+        int language;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {pty, 0, QStringLiteral("System information"),
+         QStringLiteral("Connection failed\nThe port is in use by another program.")},
+        {pty, 1, QStringLiteral("系统消息"), QStringLiteral("连接失败\n串口正被其他程序使用。")},
+        {"/dev/ttyGONE0", 0, QStringLiteral("System information"),
+         QStringLiteral("Connection failed\nNo such port.")},
+    };
+    for (const Case& c : cases) {
+        StartWith("SerialTcp=1\nComName=" + c.comName + "\nLauFlag=" + std::to_string(c.language) +
+                  "\n");
+        messages.clear();
+        OpenPage();
+        Child<CRoundButton>("connectButton")->click();
+        ASSERT_EQ(messages.size(), 1u) << c.comName;
+        EXPECT_EQ(messages[0].title, c.title);
+        EXPECT_EQ(messages[0].text, c.text);
+        EXPECT_EQ(link->connected, 0);
+    }
+    close(other);
+}
+
+TEST_F(CommunicationPageTest, GetListsTheFoundPortsWithTheirDescriptions) {
+    machinePorts = {
+        {"/dev/ttyS0", "serial"}, {"/dev/ttyUSB0", "FT232R USB UART"}, {"/dev/ttyACM0", ""}};
+    StartWith("");
+    OpenPage();
+    auto* found = Child<QPlainTextEdit>("portsFound");
+    EXPECT_TRUE(found->toPlainText().isEmpty());
+    Child<CRoundButton>("getButton")->click();
+    EXPECT_EQ(found->toPlainText(),
+              QStringLiteral("/dev/ttyS0 (serial)\n/dev/ttyUSB0 (FT232R USB UART)\n/dev/ttyACM0"));
+    EXPECT_EQ(Child<QComboBox>("portList")->count(), 23);
+
+    // A second Get replaces the list.
+    machinePorts.pop_back();
+    Child<CRoundButton>("getButton")->click();
+    EXPECT_EQ(found->toPlainText(),
+              QStringLiteral("/dev/ttyS0 (serial)\n/dev/ttyUSB0 (FT232R USB UART)"));
+}
+
+// Closing leaves the saving to the main window; what it saves is what the page took at once.
+TEST_F(CommunicationPageTest, ClosingKeepsTypedAddressButTakesTransportIdAndAuto) {
+    StartWith("SerialTcp=0\nIP=10.0.0.1\nPort=4000\nDeviceID=1\nConnectFlag=0\n");
+    OpenPage();
+    TypeAddress("192", "168", "1", "2");
+    Child<QLineEdit>("tcpPortEdit")->setText(QStringLiteral("9999"));
+    DeviceIdRadio(5)->click();
+    Child<QCheckBox>("autoConnectBox")->click();
+    page->reject();
+    SaveSettings(*link);  // what the main window does when the page has closed
+
+    EXPECT_EQ(Setting("IP"), "10.0.0.1");
+    EXPECT_EQ(Setting("Port"), "4000");
+    EXPECT_EQ(Setting("DeviceID"), "5");
+    EXPECT_EQ(Setting("ConnectFlag"), "1");
+    EXPECT_EQ(Setting("SerialTcp"), "0");
+}
+
+TEST_F(CommunicationPageTest, CaptionsFollowTheLanguage) {
+    StartWith("LauFlag=1\n");
+    OpenPage();
+    EXPECT_EQ(Child<QRadioButton>("serialRadio")->text(), QStringLiteral("串口"));
+    EXPECT_EQ(Child<QRadioButton>("networkRadio")->text(), QStringLiteral("网络"));
+    EXPECT_EQ(Child<CRoundButton>("getButton")->text(), QStringLiteral("获取"));
+    EXPECT_EQ(Child<QCheckBox>("autoConnectBox")->text(), QStringLiteral("自动连接"));
+    link->language = 0;
+    page->SetCaptions();
+    EXPECT_EQ(Child<QRadioButton>("serialRadio")->text(), QStringLiteral("Rs-232"));
+    EXPECT_EQ(Child<CRoundButton>("getButton")->text(), QStringLiteral("Get"));
+    EXPECT_EQ(Child<QCheckBox>("autoConnectBox")->text(), QStringLiteral("Auto"));
+}
+
+TEST_F(CommunicationPageTest, RendersInBothLanguages) {
+    machinePorts = {{"/dev/ttyS0", "serial"}, {"/dev/ttyUSB0", "FT232R USB UART"}};
+    for (int language : {0, 1}) {
+        StartWith("SerialTcp=0\nComName=COM1\nIP=192.168.0.10\nPort=5000\nDeviceID=1\nLauFlag=" +
+                  std::to_string(language) + "\n");
+        OpenPage();
+        Child<CRoundButton>("getButton")->click();
+        QDir().mkpath(QStringLiteral("screenshots"));
+        page->show();
+        QApplication::processEvents();
+        const QString file =
+            QStringLiteral("screenshots/communication_%1.png").arg(language ? "zh" : "en");
+        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+    }
+}
+
+}  // namespace

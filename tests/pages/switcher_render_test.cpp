@@ -1,0 +1,64 @@
+// Renders the Switcher page in its three states and both languages, for the screenshots of
+// docs/screenshots (written to $VUZ460_SCREENSHOTS or ./screenshots).
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <cstdlib>
+
+#include "switcher_fixture.h"
+
+namespace {
+
+struct RenderCase {
+    const char* file;
+    int language;
+    int pip;
+    int switchMode;
+};
+
+QString ScreenshotDir() {
+    const char* dir = std::getenv("VUZ460_SCREENSHOTS");
+    return QString::fromLocal8Bit(dir != nullptr && *dir != 0 ? dir : "screenshots");
+}
+
+class SwitcherRender : public SwitcherFixture, public ::testing::WithParamInterface<RenderCase> {};
+
+TEST_P(SwitcherRender, RendersPage) {
+    const RenderCase& c = GetParam();
+    SimOptions options;
+    options.language = c.language;
+    Open(options, [&c](SimState& s) {
+        s.pipEnabled = c.pip;
+        s.switchMode = c.switchMode;
+        s.transitionEffect = 2;
+        s.transitionTime = 1;
+        s.windowInput = {5, 1, 0, 0};
+        s.layerOrder = c.pip;
+    });
+    page->show();
+    QCoreApplication::processEvents();
+    const QImage image = page->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), page->size());
+
+    const QString dir = ScreenshotDir();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path = dir + QStringLiteral("/") + QString::fromLatin1(c.file);
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SwitcherRender,
+                         ::testing::Values(RenderCase{"switcher_en_one_key.png", 0, 0, 0},
+                                           RenderCase{"switcher_en_preselect.png", 0, 0, 1},
+                                           RenderCase{"switcher_en_pip.png", 0, 1, 0},
+                                           RenderCase{"switcher_zh_one_key.png", 1, 0, 0},
+                                           RenderCase{"switcher_zh_preselect.png", 1, 0, 1},
+                                           RenderCase{"switcher_zh_pip.png", 1, 1, 0}),
+                         [](const ::testing::TestParamInfo<RenderCase>& info) {
+                             QString name = QString::fromLatin1(info.param.file);
+                             name.chop(4);
+                             return name.toStdString();
+                         });
+
+}  // namespace
