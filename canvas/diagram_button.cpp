@@ -92,9 +92,11 @@ void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
     if (l < r) {
         DrawTitleBand(painter, l, t, r);
     }
-    painter.setPen(QPen(ToQColor(penColor), 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(l, t, r - l - 1, b - t - 1);
+    if (l < r && t < b) {
+        painter.setPen(QPen(ToQColor(penColor), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(l, t, r - l - 1, b - t - 1);
+    }
     DrawLabels(painter, l, t);
 }
 

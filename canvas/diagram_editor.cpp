@@ -177,23 +177,11 @@ bool CDiagramEditor::HasVScrollBar() const {
 QSize CDiagramEditor::GetClientSize() const {
     // Worked out from the bars rather than read from the viewport, which Qt lays out late
     // while the page is still hidden.
-    QSize size = contentsRect().size();
-    if (HasVScrollBar()) {
-        size.rwidth() -= verticalScrollBar()->sizeHint().width();
-    }
-    if (HasHScrollBar()) {
-        size.rheight() -= horizontalScrollBar()->sizeHint().height();
-    }
-    return size.expandedTo(QSize(0, 0));
+    return ClientSizeWith(HasHScrollBar(), HasVScrollBar());
 }
 
 QSize CDiagramEditor::GetPaperSize() const {
-    const QSize client = GetClientSize();
-    if (data == nullptr) {
-        return client;
-    }
-    return {data->paperWidth != 0 ? data->paperWidth : client.width(),
-            data->paperHeight != 0 ? data->paperHeight : client.height()};
+    return PaperSizeFor(GetClientSize());
 }
 
 void CDiagramEditor::SetMargins(int left, int top, int right, int bottom) {
@@ -203,33 +191,57 @@ void CDiagramEditor::SetMargins(int left, int top, int right, int bottom) {
     marginBottom = bottom;
 }
 
+QSize CDiagramEditor::ClientSizeWith(bool hbar, bool vbar) const {
+    QSize size = contentsRect().size();
+    if (vbar) {
+        size.rwidth() -= verticalScrollBar()->sizeHint().width();
+    }
+    if (hbar) {
+        size.rheight() -= horizontalScrollBar()->sizeHint().height();
+    }
+    return size.expandedTo(QSize(0, 0));
+}
+
+QSize CDiagramEditor::PaperSizeFor(const QSize& client) const {
+    if (data == nullptr) {
+        return client;
+    }
+    return {data->paperWidth != 0 ? data->paperWidth : client.width(),
+            data->paperHeight != 0 ? data->paperHeight : client.height()};
+}
+
 void CDiagramEditor::RebuildScrollBars() {
     if (rebuildingScrollBars) {
         return;
     }
     rebuildingScrollBars = true;
-    // A bar that comes takes client room and may call for the other one; settle both.
-    for (int pass = 0; pass < 4; ++pass) {
-        const QSize paper = GetPaperSize();
-        const QSize client = GetClientSize();
-        const int width = Round(paper.width() * zoom);
-        const int height = Round(paper.height() * zoom);
-        const bool wantH = width > client.width();
-        const bool wantV = height > client.height();
-        // The bars' ranges are 0..zoomed size with a page of the client size, so the last
-        // position shows the paper's extra pixel column and row.
-        QScrollBar* hbar = horizontalScrollBar();
-        hbar->setRange(0, wantH ? width + 1 - client.width() : 0);
-        hbar->setPageStep(wantH ? client.width() : 0);
-        QScrollBar* vbar = verticalScrollBar();
-        vbar->setRange(0, wantV ? height + 1 - client.height() : 0);
-        vbar->setPageStep(wantV ? client.height() : 0);
-        if (wantH == HasHScrollBar() && wantV == HasVScrollBar()) {
+    // Worked out from a window without bars each time: a bar that comes takes client room and
+    // may call for the other one, and bars that are no longer needed must not hold each other.
+    bool wantH = false;
+    bool wantV = false;
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize client = ClientSizeWith(wantH, wantV);
+        const QSize paper = PaperSizeFor(client);
+        const bool needH = Round(paper.width() * zoom) > client.width();
+        const bool needV = Round(paper.height() * zoom) > client.height();
+        if (needH == wantH && needV == wantV) {
             break;
         }
-        setHorizontalScrollBarPolicy(wantH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(wantV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        wantH = wantH || needH;
+        wantV = wantV || needV;
     }
+    setHorizontalScrollBarPolicy(wantH ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(wantV ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const QSize client = GetClientSize();
+    const QSize paper = GetPaperSize();
+    // Range 0..zoomed size with a page of the client size: the last position shows the paper's
+    // extra pixel column and row.
+    QScrollBar* hbar = horizontalScrollBar();
+    hbar->setRange(0, wantH ? Round(paper.width() * zoom) + 1 - client.width() : 0);
+    hbar->setPageStep(wantH ? client.width() : 0);
+    QScrollBar* vbar = verticalScrollBar();
+    vbar->setRange(0, wantV ? Round(paper.height() * zoom) + 1 - client.height() : 0);
+    vbar->setPageStep(wantV ? client.height() : 0);
     rebuildingScrollBars = false;
 }
 

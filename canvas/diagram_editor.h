@@ -152,6 +152,8 @@ protected:
 
 private:
     void RebuildScrollBars();
+    QSize ClientSizeWith(bool hbar, bool vbar) const;
+    QSize PaperSizeFor(const QSize& client) const;
     void Notify(int code);
     void NotifySelected(int code);
     void StopPanning();

@@ -295,10 +295,14 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err) {
         link.ipAddress = o.tcpAddress;
         link.tcpPort = o.tcpPort;
     }
-    if (o.deviceId > 0)
+    if (o.deviceId > 0) {
         link.deviceId = o.deviceId;
-
-    std::fflush(stderr);
+    }
+    if (link.deviceId < 1 || link.deviceId > 255) {
+        err << "vuz460ctl: no device ID: " << kSettingsPath << " gives DeviceID=" << link.deviceId
+            << "; pass --id N (1..255)\n";
+        return kCtlUsage;
+    }
     if (!Connect(link)) {
         err << "vuz460ctl: cannot connect (" << Where(link) << ")\n";
         return kCtlLinkFailed;

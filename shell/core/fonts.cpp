@@ -1,7 +1,5 @@
 #include "fonts.h"
 
-#include <QApplication>
-
 QFont DialogFont() {
     QFont font(QStringLiteral("微软雅黑"));
     font.setPointSize(8);
@@ -19,8 +17,9 @@ QFont LabelFont(int language) {
 }
 
 QFont RoundButtonFont() {
-    // The desktop's general font stands in for the icon-title font, which Qt does not expose.
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Verdana")});
+    // Qt knows no icon-title font; its usual size, 9 pt, keeps the buttons in proportion with
+    // the layouts, which follow the fixed 8 pt dialog font rather than the desktop's.
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(9);
     return font;
 }

@@ -10,6 +10,6 @@ QFont DialogFont();
 QFont VerdanaFont();
 // The main window's label font: 8 pt "微软雅黑" for Chinese (language non-zero), else Verdana.
 QFont LabelFont(int language);
-// The system's icon-title font with its face replaced by "Verdana": what pages give their
+// The icon-title font (9 pt) with its face replaced by "Verdana": what pages give their
 // round buttons.
 QFont RoundButtonFont();

@@ -22,11 +22,13 @@ void CWorker::Run(CProgress& progress, int textIndex, std::function<void()> rout
                   int fixedWaitMs) {
     Wait();
     progress.PrepareProgress();
+    routineDone = false;
     finished = false;
     thread = std::thread([this, &progress, routine = std::move(routine)] {
         {
             std::lock_guard<std::mutex> lock(pageLock);
             routine();
+            routineDone = true;
             progress.CloseProgress();
         }
         finished = true;

@@ -32,7 +32,8 @@ public:
     // Any thread. Runs `work` later on the UI thread; dropped if the page is gone by then.
     void PostToUi(std::function<void()> work);
 
-    bool Running() const { return thread.joinable() && !finished.load(); }
+    // Whether the last routine is still at work (the dialog may have closed on Escape).
+    bool Running() const { return !routineDone.load(); }
 
     // UI thread. Waits for the current worker, keeping the UI thread's hand-offs (message
     // boxes from the worker) flowing meanwhile, so that the wait cannot deadlock.
@@ -42,5 +43,6 @@ private:
     std::mutex contextLock;              // guards uiContext against PostToUi on the worker
     std::unique_ptr<QObject> uiContext;  // receiver of PostToUi work
     std::thread thread;
-    std::atomic<bool> finished{true};
+    std::atomic<bool> routineDone{true};  // set before the worker closes the dialog
+    std::atomic<bool> finished{true};     // the worker has left pageLock
 };

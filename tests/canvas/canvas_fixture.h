@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "canvas_notify.h"
@@ -28,6 +29,16 @@ protected:
     CanvasFixture() {
         page.resize(900, 700);
         page.show();
+        WaitForExposure(page);
+    }
+
+    // Synchronous repaints need a window the platform has exposed.
+    static void WaitForExposure(QWidget& window) {
+        for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed());
+             ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_TRUE(window.windowHandle()->isExposed());
     }
 
     void Create(int width = 300, int height = 200) {

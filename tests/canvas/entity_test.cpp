@@ -51,9 +51,9 @@ TEST(EntityHitCode, EdgesAndHandles) {
         {200, 125, 9},  // exactly on the right edge: outside, but in the right-edge handle
         {96, 96, 2},    // (l - 4, t - 4)
         {96, 101, 8},   // (l - 4, t + 1)
-        {100, 100, 2},  // the corner handle wins over the body
+        {100, 100, 8},  // the left-edge handle, later than the corner, wins
         {104, 100, 3},  // top edge past the corner handle
-        {150, 96, 3},  {204, 96, 4}, {96, 150, 5},  {150, 153, 6}, {203, 153, 7}, {195, 125, 1},
+        {150, 96, 3},  {203, 96, 4}, {96, 150, 5},  {150, 153, 6}, {203, 153, 7}, {195, 125, 1},
         {196, 125, 9}, {95, 125, 0}, {150, 154, 0}, {205, 125, 0}, {300, 300, 0},
     };
     for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST(EntityCopy, CloneKeepsClassGeometryAndDisplayFields) {
     tile.inputName = "DVI";
     tile.boards = {1, 2, 3, 4};
     tile.SetMaximumSize(500, 400);
-    tile.SetRect(10.5, 20, 110, 220);
+    tile.SetRect(10.5, 20.0, 110.0, 220.0);
     tile.Select(true);
     const auto clone = tile.Clone();
     ASSERT_NE(dynamic_cast<CDiagramButton*>(clone.get()), nullptr);

@@ -38,11 +38,11 @@ TEST_F(CanvasImages, LabelStylesSelectedAndNotAtZoomOneAndTwo) {
         for (const bool selected : {false, true}) {
             Click({1, 295});  // empty paper: unselects all
             if (selected) {
-                // Selects the second and fourth tiles; the last click's tile has the red outline.
-                const QPoint second = canvas.VirtualToScreen(170 + 70, 20 + 100);
-                Click(second);
-                const QPoint fourth = canvas.VirtualToScreen(475 + 70, 20 + 100);
-                Click(fourth, Qt::ControlModifier);
+                // Selects the second and first tiles, both in view at zoom 2; only the tile
+                // clicked last has the red outline.
+                Click(canvas.VirtualToScreen(170 + 70, 20 + 100));
+                Click(canvas.VirtualToScreen(10 + 70, 20 + 100), Qt::ControlModifier);
+                ASSERT_EQ(container.GetSelectCount(), 2);
             }
             const QString name = QString("tiles-zoom%1-%2.png")
                                      .arg(static_cast<int>(zoom))

@@ -29,6 +29,19 @@ void WaitPolls(const FakeClock& clock, int polls) {
     }
 }
 
+int Queued(ProcessorLink& link);
+
+// Returns once the link has certainly polled after the `count` bytes just written arrived.
+void WaitTaken(ProcessorLink& link, const FakeClock& clock, int count) {
+    const int polled = clock.Count(kReplyPollMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (Queued(link) < count && clock.Count(kReplyPollMs) < polled + 2 &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    WaitPolls(clock, 2);
+}
+
 int Queued(ProcessorLink& link) {
     if (link.useSerial) {
         return SerialQueued(link.serialPort);
@@ -68,16 +81,16 @@ protected:
     std::thread peerThread;
     CommandFrame received{};
     TraceCapture trace;
-    ScopedFakeClock clock;
+    // Polls of 30 ms real time leave the peer room to act between them.
+    ScopedFakeClock clock{10};
 };
 
 TEST_P(ReceiveTest, ReplySplitFivePlusEightIsGatheredIntoOne) {
     const Bytes reply = StatusReply(6);
-    Answer([&] {
+    Answer([this, reply] {
         peer->Write(Bytes(reply.begin(), reply.begin() + 5));
         // Let the link take the first piece on its own before the rest arrives.
-        WaitQueued(link, 5, 100);
-        WaitPolls(clock.clock, 2);
+        WaitTaken(link, clock.clock, 5);
         peer->Write(Bytes(reply.begin() + 5, reply.end()));
     });
     uint8_t r[13];
@@ -94,10 +107,12 @@ TEST_P(ReceiveTest, ReplySplitFivePlusEightIsGatheredIntoOne) {
 
 TEST_P(ReceiveTest, SplitStatusReplyDecodesCorrectly) {
     const Bytes reply = StatusReply(11);
-    Answer([&] {
+    Answer([this, reply] {
         for (size_t at = 0; at < reply.size(); at += 4) {
+            if (at > 0) {
+                WaitTaken(link, clock.clock, 4);
+            }
             peer->Write(Bytes(reply.begin() + at, reply.begin() + std::min(at + 4, reply.size())));
-            WaitPolls(clock.clock, 1);
         }
     });
     ASSERT_EQ(StatusRead(link), 1);
@@ -109,7 +124,7 @@ TEST_P(ReceiveTest, SplitStatusReplyDecodesCorrectly) {
 }
 
 TEST_P(ReceiveTest, LateReplyWithinThePollsIsTaken) {
-    Answer([&] {
+    Answer([this] {
         WaitPolls(clock.clock, 6);
         peer->Write(StatusReply(3));
     });
@@ -138,7 +153,7 @@ TEST_P(ReceiveTest, StaleBytesAreDiscardedBeforeTheRequest) {
     // The answer to an earlier request that came too late.
     peer->Write(StatusReply(0));
     ASSERT_TRUE(WaitQueued(link, 13));
-    Answer([&] { peer->Write(StatusReply(6)); });
+    Answer([this] { peer->Write(StatusReply(6)); });
     ASSERT_EQ(StatusRead(link), 1);
     EXPECT_EQ(link.resolution, 6);
     EXPECT_EQ(trace.Count("<-"), GetParam() == LinkPeer::kPty ? 1 : 0);
@@ -160,7 +175,7 @@ TEST_P(ReceiveTest, ReplyWithoutMarkerOrWithWrongSubCodeIsRejected) {
     for (const auto& fault : faults) {
         Bytes reply = StatusReply(2);
         reply[fault.at] = static_cast<uint8_t>(fault.value);
-        Answer([&, reply] { peer->Write(reply); });
+        Answer([this, reply] { peer->Write(reply); });
         link.resolution = 7;
         EXPECT_EQ(StatusRead(link), 0) << fault.at << "=" << fault.value;
         EXPECT_EQ(link.resolution, 7);
@@ -173,7 +188,7 @@ TEST_P(ReceiveTest, ReadyProbeLooksOnlyAtTheReadyByte) {
     for (const auto& c : cases) {
         Bytes reply = StatusReply(2);
         reply[4] = static_cast<uint8_t>(c.ready);
-        Answer([&, reply] { peer->Write(reply); });
+        Answer([this, reply] { peer->Write(reply); });
         link.resolution = 7;
         EXPECT_EQ(ReadyProbe(link), c.expected) << c.ready;
         EXPECT_EQ(link.resolution, 7);  // not decoded
@@ -182,7 +197,7 @@ TEST_P(ReceiveTest, ReadyProbeLooksOnlyAtTheReadyByte) {
 }
 
 TEST_P(ReceiveTest, VersionReadWaitsASecondBeforeReceiving) {
-    Answer([&] { peer->Write({0x90, 1, 0xFE, 0x01, 0, 0, 0, 0, 0x00, 0x73, 0, 0, 0x90}); });
+    Answer([this] { peer->Write({0x90, 1, 0xFE, 0x01, 0, 0, 0, 0, 0x00, 0x73, 0, 0, 0x90}); });
     EXPECT_EQ(VersionRead(link), 115);
     EXPECT_EQ(received, BuildFrame(1, 0xFE, kReadVersion, 0));
     const std::vector<int> requests = clock.clock.Requests();

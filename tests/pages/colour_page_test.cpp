@@ -139,7 +139,9 @@ protected:
         return shown;
     }
 
-    ScopedFakeClock clock;
+    // Replies get 120 ms of real time: a read that follows a command at once can wait for
+    // loopback's delayed acknowledgement (about 40 ms) while Nagle holds the request back.
+    ScopedFakeClock clock{25};
     QTemporaryDir dir;
     std::unique_ptr<Simulator> sim;
     std::unique_ptr<ProcessorLink> link;
@@ -402,7 +404,6 @@ TEST_F(ColourPageTest, RefusedOpenReturnsTheCheckBox) {
     Button("borderSet")->click();  // sent with "Open" off
     EXPECT_EQ(page->lastBorderEnabled, 0);
     Img(2)->click();  // a slot whose border is on
-    fprintf(stderr, "DBG idx=%d en=%d sim=%d\n", link->windowIndex, link->windowBorder[1].enabled, sim->State().windowBorder[1].enabled);
     ASSERT_TRUE(OpenBox()->isChecked());
     TypeBorder("0", "300", "0", "1");
     OpenBox()->click();

@@ -128,8 +128,18 @@ TEST_F(ProgressTest, RoutineHoldsPageLock) {
     CProgress progress;
     CWorker worker;
     bool lockedInside = false;
-    worker.Run(progress, 1, [&] { lockedInside = !worker.pageLock.try_lock(); });
+    worker.Run(progress, 1, [&] {
+        lockedInside = !std::async(std::launch::async, [&] {
+                            const bool got = worker.pageLock.try_lock();
+                            if (got) {
+                                worker.pageLock.unlock();
+                            }
+                            return got;
+                        }).get();
+    });
     EXPECT_TRUE(lockedInside);
+    EXPECT_FALSE(worker.Running());
+    worker.Wait();
     EXPECT_TRUE(worker.pageLock.try_lock());
     worker.pageLock.unlock();
 }

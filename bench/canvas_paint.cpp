@@ -1,0 +1,117 @@
+// Time of one whole canvas paint on the largest paper (3680 x 632, the output canvas of the
+// 3600x600 resolution) with four tiles at zoom 1.0, against the same paint with the tiles'
+// title bands written pixel by pixel. Goal: the whole paint at most 2 ms.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "d_editor.h"
+#include "diagram_button.h"
+#include "diagram_entity_container.h"
+
+namespace {
+
+constexpr int kPaperWidth = 3680;
+constexpr int kPaperHeight = 632;
+constexpr int kWarmup = 20;
+constexpr int kSamples = 300;
+
+// The title band the way a per-pixel surface write would make it.
+class CPixelBandButton : public CDiagramButton {
+protected:
+    void DrawTitleBand(QPainter& painter, int left, int top, int right) override {
+        const QPen grey(QColor(196, 196, 196), 0);
+        const QPen black(Qt::black, 0);
+        for (int y = top; y < top + 20; ++y) {
+            painter.setPen(y == top + 19 ? black : grey);
+            for (int x = left; x < right; ++x) {
+                painter.drawPoint(x, y);
+            }
+        }
+    }
+};
+
+struct Bench {
+    QWidget page;
+    CDiagramEntityContainer container;
+    CDEditor canvas;
+
+    explicit Bench(bool pixelBands) {
+        page.resize(kPaperWidth, kPaperHeight);
+        canvas.SetRestraint(CDiagramEditor::RestraintMargins);
+        canvas.SetSections(1, 1);
+        canvas.SetFrameSize(kPaperWidth, kPaperHeight);
+        canvas.Create(QRect(0, 0, kPaperWidth, kPaperHeight), &page, &container);
+        // Four image windows as the multi-image page lays them out: a 2 x 2 wall.
+        for (int k = 0; k < 4; ++k) {
+            CDiagramButton* tile = pixelBands ? new CPixelBandButton : new CDiagramButton;
+            tile->scaleX = 1.0;
+            tile->scaleY = 1.0;
+            tile->originX = 32;
+            tile->originY = 8;
+            tile->channel = static_cast<std::uint8_t>(k + 1);
+            tile->labelStyle = 4;
+            tile->role = 2;
+            tile->splitAreaWidth = kPaperWidth;
+            tile->splitAreaHeight = kPaperHeight;
+            canvas.AddObject(tile);
+            const double left = 40 + (k % 2) * 1800.0;
+            const double top = 16 + (k / 2) * 300.0;
+            tile->SetRect(left, top, left + 1760, top + 290);
+        }
+        page.show();
+        for (int i = 0; i < 200 && !page.windowHandle()->isExposed(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    }
+
+    // Median of whole paints (off-screen drawing and the one copy to the window), in ms.
+    double MedianPaintMs() {
+        for (int i = 0; i < kWarmup; ++i) {
+            canvas.Redraw();
+        }
+        std::vector<double> samples;
+        samples.reserve(kSamples);
+        QElapsedTimer timer;
+        for (int i = 0; i < kSamples; ++i) {
+            timer.start();
+            canvas.Redraw();
+            samples.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::nth_element(samples.begin(), samples.begin() + kSamples / 2, samples.end());
+        return samples[kSamples / 2];
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    auto whole = std::make_unique<Bench>(false);
+    auto pixels = std::make_unique<Bench>(true);
+    if (!whole->page.windowHandle()->isExposed() || !pixels->page.windowHandle()->isExposed()) {
+        std::fprintf(stderr, "canvas window was not exposed\n");
+        return 1;
+    }
+    const int drawsBefore = whole->container.GetAt(0)->drawCount;
+    const double wholeMs = whole->MedianPaintMs();
+    if (whole->container.GetAt(0)->drawCount - drawsBefore != kWarmup + kSamples) {
+        std::fprintf(stderr, "the canvas did not paint on every redraw\n");
+        return 1;
+    }
+    const double pixelMs = pixels->MedianPaintMs();
+    std::printf("canvas paint %dx%d, 4 tiles, zoom 1.0 (median of %d)\n", kPaperWidth, kPaperHeight,
+                kSamples);
+    std::printf("  title bands as rectangles: %.3f ms (goal <= 2 ms)\n", wholeMs);
+    std::printf("  title bands pixel by pixel: %.3f ms\n", pixelMs);
+    std::printf("  ratio pixel/rectangle: %.2f\n", pixelMs / wholeMs);
+    return 0;
+}

@@ -1,0 +1,133 @@
+// The page's background operations: the follow-up after the locked steps, on the UI thread,
+// also when Escape closed the progress dialog early, and never for a page that is gone.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "common/background_operation.h"
+#include "progress.h"
+
+namespace {
+
+void PressEscape(CProgress& progress) {
+    QTimer::singleShot(20, &progress, [&progress] {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&progress, &escape);
+    });
+}
+
+TEST(CommonBackgroundOperation, FollowUpRunsOnTheUiThreadAfterTheLockedSteps) {
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    std::vector<const char*> order;
+    std::atomic<bool> lockedOnWorker{false};
+    bool followUpOnUi = false;
+    operation.Run(
+        13,
+        [&] {
+            lockedOnWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
+            order.push_back("locked");
+        },
+        [&] {
+            followUpOnUi = QThread::currentThread() == QCoreApplication::instance()->thread();
+            order.push_back("follow-up");
+        });
+    order.push_back("returned");
+    operation.WaitForWorker();
+    EXPECT_TRUE(lockedOnWorker);
+    EXPECT_TRUE(followUpOnUi);
+    EXPECT_EQ(order, (std::vector<const char*>{"locked", "follow-up", "returned"}));
+}
+
+TEST(CommonBackgroundOperation, EscapeReturnsEarlyAndTheFollowUpWaitsForTheWorker) {
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    std::atomic<bool> release{false};
+    std::atomic<bool> lockedDone{false};
+    bool followUp = false;
+    bool followUpAfterLocked = false;
+    PressEscape(operation.Progress());
+    operation.Run(
+        14,
+        [&] {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            lockedDone = true;
+        },
+        [&] {
+            followUp = true;
+            followUpAfterLocked = lockedDone;
+        });
+    EXPECT_TRUE(operation.Running());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(followUp);
+
+    release = true;
+    // The next action waits for the worker before it talks to the processor.
+    operation.WaitForWorker();
+    EXPECT_TRUE(followUp);
+    EXPECT_TRUE(followUpAfterLocked);
+    EXPECT_FALSE(operation.Running());
+}
+
+TEST(CommonBackgroundOperation, NoFollowUpForAPageThatIsGone) {
+    auto page = std::make_unique<QWidget>();
+    auto operation = std::make_unique<CBackgroundOperation>(page.get());
+    std::atomic<bool> release{false};
+    bool followUp = false;
+    PressEscape(operation->Progress());
+    operation->Run(
+        11,
+        [&] {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        },
+        [&] { followUp = true; });
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        release = true;
+    });
+    // Closing the page waits for the worker, whose follow-up must not touch it.
+    operation.reset();
+    page.reset();
+    releaser.join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(followUp);
+}
+
+TEST(CommonBackgroundOperation, ASecondOperationStartsAfterTheFirstHasEnded) {
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    std::atomic<bool> release{false};
+    std::atomic<bool> firstDone{false};
+    bool secondSawFirstDone = false;
+    PressEscape(operation.Progress());
+    operation.Run(13, [&] {
+        while (!release) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        firstDone = true;
+    });
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        release = true;
+    });
+    operation.Run(13, [&] { secondSawFirstDone = firstDone; });
+    releaser.join();
+    operation.WaitForWorker();
+    EXPECT_TRUE(secondSawFirstDone);
+}
+
+}  // namespace

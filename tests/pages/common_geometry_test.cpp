@@ -1,0 +1,117 @@
+// The shared geometry pieces: reading fields, the window check, the rows and their markers.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+#include <climits>
+
+#include "common/geometry_row.h"
+#include "common/window_geometry.h"
+#include "round_button.h"
+
+namespace {
+
+struct FieldCase {
+    const char* text;
+    int value;
+};
+
+class CommonReadField : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(CommonReadField, SignedNumberOrZero) {
+    EXPECT_EQ(ReadSignedField(QString::fromUtf8(GetParam().text)), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, CommonReadField,
+                         ::testing::Values(FieldCase{"1920", 1920}, FieldCase{"-32", -32},
+                                           FieldCase{" 7 ", 7}, FieldCase{"abc", 0},
+                                           FieldCase{"", 0}, FieldCase{"-", 0},
+                                           FieldCase{"12abc", 0}, FieldCase{"99999999999", 0}));
+
+struct FitCase {
+    EnteredWindow window;
+    bool allowNegativeSize;
+    bool fits;
+};
+
+class CommonWindowFits : public ::testing::TestWithParam<FitCase> {};
+
+// Extent 2000 x 1112, as for the 1920x1080 timings.
+TEST_P(CommonWindowFits, AgainstTheExtent) {
+    const FitCase& c = GetParam();
+    EXPECT_EQ(EnteredWindowFits(c.window, 2000, 1112, c.allowNegativeSize), c.fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CommonWindowFits,
+                         ::testing::Values(FitCase{{1936, 1096, 0, 0}, false, true},
+                                           FitCase{{1937, 1096, 0, 0}, false, false},
+                                           FitCase{{1936, 1097, 0, 0}, false, false},
+                                           FitCase{{100, 100, -32, -8}, false, true},
+                                           FitCase{{100, 100, -33, -8}, false, false},
+                                           FitCase{{100, 100, -32, -9}, false, false},
+                                           FitCase{{-1, 100, 0, 0}, false, false},
+                                           FitCase{{-1, 100, 0, 0}, true, true},
+                                           // Sums that would overflow 32 bits are still refused.
+                                           FitCase{{100, 100, INT_MAX, 0}, false, false},
+                                           FitCase{{INT_MIN, 100, INT_MAX, 0}, true, false},
+                                           FitCase{{100, 100, 0, INT_MAX}, false, false}));
+
+TEST(CommonWindowGeometry, OffsetsBothWays) {
+    const WindowRect stored = ToStored({1920, 1080, 0, -8});
+    EXPECT_EQ(stored.hStart, 32);
+    EXPECT_EQ(stored.vStart, 0);
+    const EnteredWindow entered = ToEntered(stored);
+    EXPECT_EQ(entered.hStart, 0);
+    EXPECT_EQ(entered.vStart, -8);
+    EXPECT_EQ(entered.width, 1920);
+}
+
+TEST(CommonGeometryRow, MarkerFollowsEditsUntilTheRowIsWrittenAndHidden) {
+    QWidget page;
+    CRoundButtonStyle style;
+    CGeometryRow row(style, &page);
+    int edits = 0;
+    int saves = 0;
+    row.OnEdited([&edits] { ++edits; });
+    row.OnSave([&saves] { ++saves; });
+    EXPECT_FALSE(row.MarkerVisible());
+
+    row.fields[1]->setText(QStringLiteral("12"));
+    EXPECT_TRUE(row.MarkerVisible());
+    EXPECT_EQ(edits, 1);
+
+    row.Write({10, 20, -32, 4});
+    EXPECT_EQ(row.fields[2]->text(), QStringLiteral("-32"));
+    const EnteredWindow read = row.Read();
+    EXPECT_EQ(read.width, 10);
+    EXPECT_EQ(read.height, 20);
+    EXPECT_EQ(read.hStart, -32);
+    EXPECT_EQ(read.vStart, 4);
+    row.SetMarkerVisible(false);
+    EXPECT_FALSE(row.MarkerVisible());
+
+    row.saveButton->click();
+    EXPECT_EQ(saves, 1);
+
+    // A hidden row takes its marker with it; showing it again does not bring the marker.
+    row.fields[0]->setText(QStringLiteral("1"));
+    row.SetVisible(false);
+    EXPECT_FALSE(row.MarkerVisible());
+    row.SetVisible(true);
+    EXPECT_FALSE(row.MarkerVisible());
+    EXPECT_FALSE(row.fields[0]->isHidden());
+}
+
+TEST(CommonGeometryRow, MarkerIsARedDiscOnWhite) {
+    QWidget page;
+    CRoundButtonStyle style;
+    CGeometryRow row(style, &page);
+    const QImage marker = row.marker->pixmap().toImage();
+    EXPECT_EQ(marker.size(), QSize(9, 9));
+    EXPECT_EQ(QColor(marker.pixel(4, 4)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(marker.pixel(0, 0)), QColor(255, 255, 255));
+}
+
+}  // namespace
