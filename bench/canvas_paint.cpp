@@ -38,6 +38,11 @@ protected:
     }
 };
 
+double Median(std::vector<double> samples) {
+    std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
+    return samples[samples.size() / 2];
+}
+
 struct Bench {
     QWidget page;
     CDiagramEntityContainer container;
@@ -72,21 +77,12 @@ struct Bench {
         }
     }
 
-    // Median of whole paints (off-screen drawing and the one copy to the window), in ms.
-    double MedianPaintMs() {
-        for (int i = 0; i < kWarmup; ++i) {
-            canvas.Redraw();
-        }
-        std::vector<double> samples;
-        samples.reserve(kSamples);
+    // One whole paint (off-screen drawing and the one copy to the window), in ms.
+    double PaintMs() {
         QElapsedTimer timer;
-        for (int i = 0; i < kSamples; ++i) {
-            timer.start();
-            canvas.Redraw();
-            samples.push_back(timer.nsecsElapsed() / 1e6);
-        }
-        std::nth_element(samples.begin(), samples.begin() + kSamples / 2, samples.end());
-        return samples[kSamples / 2];
+        timer.start();
+        canvas.Redraw();
+        return timer.nsecsElapsed() / 1e6;
     }
 };
 
@@ -102,12 +98,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int drawsBefore = whole->container.GetAt(0)->drawCount;
-    const double wholeMs = whole->MedianPaintMs();
+    // The two variants take turns, so that the load of the machine weighs on both alike.
+    std::vector<double> wholeSamples, pixelSamples;
+    for (int i = 0; i < kWarmup + kSamples; ++i) {
+        const double wholeMs = whole->PaintMs();
+        const double pixelMs = pixels->PaintMs();
+        if (i >= kWarmup) {
+            wholeSamples.push_back(wholeMs);
+            pixelSamples.push_back(pixelMs);
+        }
+    }
     if (whole->container.GetAt(0)->drawCount - drawsBefore != kWarmup + kSamples) {
         std::fprintf(stderr, "the canvas did not paint on every redraw\n");
         return 1;
     }
-    const double pixelMs = pixels->MedianPaintMs();
+    const double wholeMs = Median(wholeSamples);
+    const double pixelMs = Median(pixelSamples);
     std::printf("canvas paint %dx%d, 4 tiles, zoom 1.0 (median of %d)\n", kPaperWidth, kPaperHeight,
                 kSamples);
     std::printf("  title bands as rectangles: %.3f ms (goal <= 2 ms)\n", wholeMs);

@@ -93,9 +93,12 @@ void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
         DrawTitleBand(painter, l, t, r);
     }
     if (l < r && t < b) {
-        painter.setPen(QPen(ToQColor(penColor), 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(l, t, r - l - 1, b - t - 1);
+        // The 1-pixel outline on L, T, R - 1 and B - 1, as four fills.
+        const QColor pen = ToQColor(penColor);
+        painter.fillRect(l, t, r - l, 1, pen);
+        painter.fillRect(l, b - 1, r - l, 1, pen);
+        painter.fillRect(l, t, 1, b - t, pen);
+        painter.fillRect(r - 1, t, 1, b - t, pen);
     }
     DrawLabels(painter, l, t);
 }

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -282,11 +283,18 @@ const QImage& CDiagramEditor::RenderOffscreen() {
     if (offscreen.isNull()) {
         return offscreen;
     }
-    QPainter painter(&offscreen);
-    EraseBackground(painter, QRect(QPoint(0, 0), client));
-    painter.translate(-GetHScroll(), -GetVScroll());
     const QSize paper = GetPaperSize();
-    Draw(painter, {0, 0, Round(paper.width() * zoom) + 1, Round(paper.height() * zoom) + 1}, zoom);
+    const DiagramRect paperRect{0, 0, Round(paper.width() * zoom) + 1,
+                                Round(paper.height() * zoom) + 1};
+    // The background covers the paper opaquely, so only the rest of the client needs the
+    // outside colour: the same pixels for one full-size fill less on the largest papers.
+    const QRegion outside =
+        QRegion(QRect(QPoint(0, 0), client)) -
+        QRegion(QRect(-GetHScroll(), -GetVScroll(), paperRect.Width(), paperRect.Height()));
+    QPainter painter(&offscreen);
+    EraseBackground(painter, outside);
+    painter.translate(-GetHScroll(), -GetVScroll());
+    Draw(painter, paperRect, zoom);
     return offscreen;
 }
 
@@ -301,18 +309,37 @@ void CDiagramEditor::paintEvent(QPaintEvent*) {
 }
 
 void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double value) {
+    // What opaque entities cover would be painted over at once; leaving it out keeps the
+    // largest papers within one fill of the image per paint.
+    QRegion hidden;
+    if (data != nullptr) {
+        for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+            const DiagramRect rect = entity->DrawnRect(value);
+            if (entity->IsOpaque() && rect.left < rect.right && rect.top < rect.bottom) {
+                hidden += QRect(rect.left, rect.top, rect.Width(), rect.Height());
+            }
+        }
+    }
+    if (!hidden.isEmpty()) {
+        painter.setClipRegion(QRegion(QRect(paper.left, paper.top, paper.Width(), paper.Height())) -
+                              hidden);
+    }
     DrawBackground(painter, paper);
     if (gridVisible) {
         DrawGrid(painter, paper, value);
     }
+    painter.setClipping(false);
     DrawObjects(painter, value);
     if (panning) {
         DrawPanningMarker(painter);
     }
 }
 
-void CDiagramEditor::EraseBackground(QPainter& painter, const QRect& client) {
-    painter.fillRect(client, ToQColor(outsideColor));
+void CDiagramEditor::EraseBackground(QPainter& painter, const QRegion& area) {
+    const QColor colour = ToQColor(outsideColor);
+    for (const QRect& rect : area) {
+        painter.fillRect(rect, colour);
+    }
 }
 
 void CDiagramEditor::DrawBackground(QPainter& painter, const DiagramRect& paper) {

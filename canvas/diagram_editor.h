@@ -4,6 +4,7 @@
 #include <QBasicTimer>
 #include <QCursor>
 #include <QImage>
+#include <QRegion>
 #include <QSize>
 #include <array>
 #include <optional>
@@ -110,7 +111,8 @@ signals:
 
 protected:
     virtual void Draw(QPainter& painter, const DiagramRect& paper, double zoom);
-    virtual void EraseBackground(QPainter& painter, const QRect& client);
+    // Fills the part of the client area outside the paper with outsideColor.
+    virtual void EraseBackground(QPainter& painter, const QRegion& area);
     virtual void DrawBackground(QPainter& painter, const DiagramRect& paper);
     virtual void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom);
     virtual void DrawObjects(QPainter& painter, double zoom);

@@ -192,9 +192,14 @@ DiagramRect CDiagramEntity::GetSelectionMarkerRect(int hitCode, const DiagramRec
     }
 }
 
+DiagramRect CDiagramEntity::DrawnRect(double value) const {
+    return {Round(left * value), Round(top * value), Round(right * value), Round(bottom * value)};
+}
+
 void CDiagramEntity::DrawObject(QPainter& painter, double value) {
     zoom = value;
-    Draw(painter, Round(left * zoom), Round(top * zoom), Round(right * zoom), Round(bottom * zoom));
+    const DiagramRect rect = DrawnRect(value);
+    Draw(painter, rect.left, rect.top, rect.right, rect.bottom);
 }
 
 void CDiagramEntity::Draw(QPainter& painter, int l, int t, int r, int b) {

@@ -79,6 +79,11 @@ public:
 
     // Stores the zoom and draws the rectangle scaled and rounded to pixels.
     virtual void DrawObject(QPainter& painter, double zoom);
+    // The rectangle DrawObject hands to Draw.
+    DiagramRect DrawnRect(double zoom) const;
+    // True when Draw paints every pixel of a normalised, non-empty drawn rectangle, so that
+    // the canvas need not paint what lies beneath.
+    virtual bool IsOpaque() const { return true; }
     virtual void Draw(QPainter& painter, int left, int top, int right, int bottom);
     double GetZoom() const { return zoom; }
 

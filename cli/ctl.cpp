@@ -39,6 +39,7 @@ std::string Usage() {
     std::ostringstream s;
     s << "usage: vuz460ctl [--serial PORT | --tcp HOST:PORT] [--id N] [--json] [--no-wait]\n"
          "                 COMMAND [ARGS...]\n"
+         "(the options may also follow the command)\n"
          "\n"
          "Connects as the control program does (transport, then the full read-back), runs one\n"
          "command and closes. Without --serial, --tcp or --id the transport and the device ID\n"
@@ -103,13 +104,15 @@ bool ParseHostPort(const std::string& text, CtlOptions& o) {
     return true;
 }
 
-// False with a message for anything the command line gets wrong.
+// False with a message for anything the command line gets wrong. Options may stand before
+// or after the command: no command argument begins with "--".
 bool ParseOptions(int argc, char** argv, CtlOptions& o, std::string& error) {
-    int i = 1;
-    for (; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
-        if (word.rfind("--", 0) != 0 && word != "-h")
-            break;
+        if (word.rfind("--", 0) != 0 && word != "-h") {
+            (o.command.empty() ? o.command : o.args.emplace_back()) = word;
+            continue;
+        }
         std::string value;
         bool hasValue = false;
         if (size_t eq = word.find('='); eq != std::string::npos) {
@@ -158,9 +161,6 @@ bool ParseOptions(int argc, char** argv, CtlOptions& o, std::string& error) {
         error = "give either --serial or --tcp, not both";
         return false;
     }
-    if (i < argc)
-        o.command = argv[i++];
-    for (; i < argc; ++i) o.args.push_back(argv[i]);
     return true;
 }
 

@@ -61,6 +61,7 @@ SimModel::SimModel(const SimOptions& options)
 std::vector<uint8_t> SimModel::Handle(const SimFrame& frame) {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.push_back(frame);
+    receivedChanged_.notify_all();
     if (options_.log)
         Log(frame);
     if (frame[1] != static_cast<uint8_t>(options_.deviceId))
@@ -157,11 +158,15 @@ void SimModel::Apply(const SimFrame& f) {
             MarkWorking();
             break;
         case 0x12:
-        case 0x13:
+        case 0x13: {
             if (f[3] > 3)
                 break;
-            (f[2] == 0x12 ? s.inputWindow : s.outputWindow)[slotBase + f[3]] = RectAt(f, 4);
+            // Without PIP the switcher has one picture whatever the memory, and the program
+            // reads it back from memory 1.
+            int base = s.appMode == 0 && !s.pipEnabled ? 0 : slotBase;
+            (f[2] == 0x12 ? s.inputWindow : s.outputWindow)[base + f[3]] = RectAt(f, 4);
             break;
+        }
         case 0x14:
             s.ledTotalWidth = Be16(f, 4);
             s.ledTotalHeight = Be16(f, 6);
@@ -339,6 +344,12 @@ std::vector<SimFrame> SimModel::Received() const {
 void SimModel::ClearReceived() {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.clear();
+}
+
+bool SimModel::WaitReceived(size_t count, int timeoutMs) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return receivedChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                     [&] { return received_.size() >= count; });
 }
 
 bool SimModel::Busy() const {

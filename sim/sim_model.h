@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -25,6 +26,7 @@ public:
     void SetOptions(const SimOptions& options);
     std::vector<SimFrame> Received() const;
     void ClearReceived();
+    bool WaitReceived(size_t count, int timeoutMs) const;
     bool Busy() const;
 
 private:
@@ -37,6 +39,7 @@ private:
     void Log(const SimFrame& f) const;
 
     mutable std::mutex mutex_;
+    mutable std::condition_variable receivedChanged_;
     SimOptions options_;
     SimState state_;
     std::vector<SimFrame> received_;

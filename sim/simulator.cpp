@@ -44,6 +44,10 @@ void Simulator::ClearReceived() {
     impl_->model.ClearReceived();
 }
 
+bool Simulator::WaitReceived(size_t count, int timeoutMs) const {
+    return impl_->model.WaitReceived(count, timeoutMs);
+}
+
 SimOptions Simulator::Options() const {
     return impl_->model.Options();
 }

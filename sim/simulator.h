@@ -97,6 +97,9 @@ public:
     void SetState(const SimState& state);
     std::vector<std::array<uint8_t, 13>> ReceivedFrames() const;
     void ClearReceived();
+    // Waits (real time) until at least `count` frames have been received since the last
+    // ClearReceived; false on time-out. Frames cross the transport asynchronously.
+    bool WaitReceived(size_t count, int timeoutMs = 2000) const;
     SimOptions Options() const;
     void SetOptions(const SimOptions& options);
     // Whether the status reply would report busy now.

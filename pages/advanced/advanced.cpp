@@ -10,19 +10,13 @@
 #include "clock.h"
 #include "codes.h"
 #include "commands.h"
+#include "common/page_buttons.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "processor_link.h"
 #include "round_button.h"
 
 namespace {
-
-// Every round button of the page shares its style and takes the round-button font.
-CRoundButton* NewRoundButton(CRoundButtonStyle& style, QWidget* page) {
-    auto* button = new CRoundButton(&style, page);
-    button->SetButtonFont(RoundButtonFont());
-    return button;
-}
 
 // Closed height of a drop-down list; the resource height is that of its open list.
 constexpr int kDropDownHeight = 12;
@@ -62,14 +56,14 @@ void CAdvanced::CreateControls() {
     appModeList = new QComboBox(this);
     appModeList->setObjectName(QStringLiteral("appModeList"));
     units.Place(appModeList, 85, 46, 104, kDropDownHeight);
-    setButton = NewRoundButton(style, this);
+    setButton = CreatePageButton(style, this, QString());
     setButton->setObjectName(QStringLiteral("setButton"));
     units.Place(setButton, 198, 27, 42, 27);
     connect(setButton, &CRoundButton::clicked, this, &CAdvanced::OnSet);
 
     resetLabel = new QLabel(this);
     units.Place(resetLabel, 13, 73, 58, 8);
-    resetButton = NewRoundButton(style, this);
+    resetButton = CreatePageButton(style, this, QString());
     resetButton->setObjectName(QStringLiteral("resetButton"));
     units.Place(resetButton, 85, 69, 104, 14);
     connect(resetButton, &CRoundButton::clicked, this, &CAdvanced::OnDeviceReset);

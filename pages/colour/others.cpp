@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "commands.h"
+#include "common/page_buttons.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "message_box.h"
@@ -19,13 +20,6 @@
 #include "round_button.h"
 
 namespace {
-
-// Every round button of the page shares its style and takes the round-button font.
-CRoundButton* NewRoundButton(CRoundButtonStyle& style, QWidget* page) {
-    auto* button = new CRoundButton(&style, page);
-    button->SetButtonFont(RoundButtonFont());
-    return button;
-}
 
 struct ValueSpec {
     int ProcessorLink::*field;
@@ -76,7 +70,7 @@ void COthers::CreateControls() {
     const DialogUnits units(font());
     const QSize buttonSize = units.Size(36, 14);
     auto makeButton = [&](const QString& name) {
-        CRoundButton* button = NewRoundButton(style, this);
+        CRoundButton* button = CreatePageButton(style, this, QString());
         button->setObjectName(name);
         button->setFixedSize(buttonSize);
         return button;
@@ -113,6 +107,7 @@ void COthers::CreateControls() {
     }
     pictureGrid->setColumnStretch(0, 1);
     pictureGrid->setVerticalSpacing(units.Y(8));
+    pictureGrid->setRowStretch(kValues - 1, 1);
     outputGrid->setColumnStretch(0, 1);
 
     borderFrame = new QGroupBox(this);
@@ -157,7 +152,7 @@ void COthers::CreateControls() {
     right->addWidget(outputFrame);
     right->addWidget(borderFrame, 1);
     auto* page = new QHBoxLayout(this);
-    page->addWidget(pictureFrame, 1, Qt::AlignTop);
+    page->addWidget(pictureFrame, 1);
     page->addLayout(right);
     page->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -180,7 +175,8 @@ void COthers::OnInitDialog() {
 
 void COthers::SetCaptions() {
     setWindowTitle(Caption("图像画质 & 边框", "Color & Brightness & Border, etc."));
-    pictureFrame->setTitle(Caption("图像画质", "Color & Brightness, etc."));
+    // A group box title takes "&" for a mnemonic.
+    pictureFrame->setTitle(Caption("图像画质", "Color && Brightness, etc."));
     outputFrame->setTitle(Caption("输出亮度", "Output Brightness"));
     borderFrame->setTitle(Caption("图像边框", "Images Border"));
     valueLabels[kBrightness]->setText(Caption("亮度", "Brightness"));

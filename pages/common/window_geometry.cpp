@@ -20,6 +20,8 @@ bool EnteredWindowFits(const EnteredWindow& entered, int extentWidth, int extent
     if (!allowNegativeSize && (w < 0 || h < 0)) {
         return false;
     }
+    // The starts' upper bounds follow from the sums for sizes of 0 or more; they are spelt
+    // out for the negative sizes, so that an accepted window always stores in range.
     return w <= extentWidth - 64LL && w + x <= extentWidth && h <= extentHeight - 16LL &&
-           h + y <= extentHeight && x >= 0 && y >= 0;
+           h + y <= extentHeight && x >= 0 && y >= 0 && x <= extentWidth && y <= extentHeight;
 }

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "clock.h"
+#include "common/page_buttons.h"
 #include "connect_failure.h"
 #include "dialog_units.h"
 #include "fonts.h"
@@ -22,13 +23,6 @@
 #include "transport.h"
 
 namespace {
-
-// Every round button of the page shares its style and takes the round-button font.
-CRoundButton* NewRoundButton(CRoundButtonStyle& style, QWidget* page) {
-    auto* button = new CRoundButton(&style, page);
-    button->SetButtonFont(RoundButtonFont());
-    return button;
-}
 
 constexpr int kFixedPortNames = 20;  // "COM1" .. "COM20"
 constexpr int kDeviceIds = 255;
@@ -89,9 +83,10 @@ void CInformation::CreateControls() {
     portsFound = new QPlainTextEdit(this);
     portsFound->setObjectName(QStringLiteral("portsFound"));
     portsFound->setReadOnly(true);
+    // One port a line, as the operator reads them; longer descriptions scroll.
     portsFound->setLineWrapMode(QPlainTextEdit::NoWrap);
     units.Place(portsFound, 110, 42, 55, 49);
-    getButton = NewRoundButton(style, this);
+    getButton = CreatePageButton(style, this, QString());
     getButton->setObjectName(QStringLiteral("getButton"));
     units.Place(getButton, 165, 42, 40, 15);
     connect(getButton, &CRoundButton::clicked, this, &CInformation::OnGet);
@@ -122,7 +117,7 @@ void CInformation::CreateControls() {
     deviceIdList->setObjectName(QStringLiteral("deviceIdList"));
     units.Place(deviceIdList, 189, 149, 48, kDropDownHeight);
 
-    connectButton = NewRoundButton(style, this);
+    connectButton = CreatePageButton(style, this, QString());
     connectButton->setObjectName(QStringLiteral("connectButton"));
     units.Place(connectButton, 57, 176, 88, 18);
     connect(connectButton, &CRoundButton::clicked, this, &CInformation::OnConnect);
@@ -249,18 +244,19 @@ void CInformation::OnConnect() {
 void CInformation::ConnectWorker() {
     ProcessorLink& link = *theLink;
     link.serialPort.lastError = 0;
-    if (Connect(link) != 0) {
+    const int connected = Connect(link);
+    // After an Escape the page went on before the connect ended; its button follows now.
+    worker.PostToUi([this] { SetCaptions(); });
+    if (connected != 0) {
         return;
     }
     SleepMs(1000);
-    const bool chinese = link.language != 0;
-    QString text = chinese ? QStringLiteral("连接失败") : QStringLiteral("Connection failed");
+    QString text = Caption("连接失败", "Connection failed");
     if (link.useSerial != 0) {
-        const QString reason = SerialFailureReason(link.serialPort.lastError, chinese);
+        const QString reason = SerialFailureReason(link.serialPort.lastError, Chinese());
         if (!reason.isEmpty()) {
             text += QLatin1Char('\n') + reason;
         }
     }
-    ShowMessage(this, text, chinese,
-                chinese ? QStringLiteral("系统消息") : QStringLiteral("System information"));
+    ShowPageMessage(this, text);
 }

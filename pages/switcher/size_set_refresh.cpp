@@ -36,7 +36,7 @@ void CSizeSet::RefreshPage() {
     UpdateModeControls();
     ApplyLayerSelection();
     CheckRadiosFromRecord();
-    upButtons.Latch(theLink->layerOrder != 0 ? 1 : 0);
+    upButtons.Latch(theLink->layerOrder);
     for (auto& row : geometryRows) {
         row->SetMarkerVisible(false);
     }

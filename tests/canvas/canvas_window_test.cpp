@@ -210,6 +210,46 @@ TEST_F(CanvasWindow, EachRedrawPaintsEveryTileOnce) {
     EXPECT_EQ(PixelAt(140, 60), qRgb(196, 196, 196) & 0xFFFFFF);
 }
 
+// Paints like a tile but lets the canvas paint what lies beneath it.
+class CSeeThroughTile : public CDiagramButton {
+public:
+    bool IsOpaque() const override { return opaque; }
+    bool opaque = true;
+};
+
+TEST_F(CanvasWindow, LeavingOutWhatTilesCoverChangesNoPixel) {
+    container.paperWidth = 400;
+    container.paperHeight = 260;
+    Create(300, 200);
+    const DiagramRect rects[] = {{10, 10, 120, 90},
+                                 {60, 50, 200, 150},
+                                 {5, 5, 6, 6},
+                                 {250, 150, 420, 280},
+                                 {30, 160, 31, 190}};
+    std::vector<CSeeThroughTile*> tiles;
+    for (const DiagramRect& rect : rects) {
+        auto* tile = new CSeeThroughTile;
+        tile->labelStyle = 4;
+        tile->role = 1;
+        canvas.AddObject(tile);
+        tile->SetRect(rect);
+        tiles.push_back(tile);
+    }
+    tiles[1]->MoveRect(0.4, 0.6);
+    for (const double zoom : {1.0, 1.5, 0.7}) {
+        canvas.SetZoom(zoom);
+        canvas.SetHScroll(7);
+        for (CSeeThroughTile* tile : tiles) {
+            tile->opaque = true;
+        }
+        const QImage skipped = canvas.RenderOffscreen().copy();
+        for (CSeeThroughTile* tile : tiles) {
+            tile->opaque = false;
+        }
+        EXPECT_EQ(canvas.RenderOffscreen(), skipped) << zoom;
+    }
+}
+
 TEST_F(CanvasWindow, RestackingActsOnASingleSelection) {
     Create();
     CDiagramButton* a = AddTile(10, 10, 50, 50);

@@ -54,8 +54,18 @@ protected:
 
     CtlResult Run(std::vector<std::string> transport, const std::vector<std::string>& args) {
         transport.insert(transport.end(), args.begin(), args.end());
+        return Tool(transport);
+    }
+
+    // Runs the tool and waits until the simulator has taken every frame it sent: each frame
+    // is followed by exactly one 200 ms pause, and the simulator reads its end on a thread of
+    // its own.
+    CtlResult Tool(const std::vector<std::string>& args) {
         clock_.clock.Clear();
-        return RunTool(transport);
+        sim_.ClearReceived();
+        CtlResult r = RunTool(args);
+        EXPECT_TRUE(sim_.WaitReceived(clock_.clock.Count(200)));
+        return r;
     }
 
     void Prepare(const std::function<void(SimState&)>& change) {
@@ -413,6 +423,18 @@ TEST_F(CtlTest, JsonStatusHasEveryStateFieldInOrder) {
     EXPECT_EQ(rects, 33u) << "unit area and 16 + 16 windows";
 }
 
+TEST_F(CtlTest, OptionsMayFollowTheCommand) {
+    CtlResult r =
+        Tool({"status", "--json", "--tcp", "127.0.0.1:" + std::to_string(port_), "--id=1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.front(), '{');
+    CtlResult wait = Tool({"select-input", "sdi", "--no-wait", "--tcp",
+                           "127.0.0.1:" + std::to_string(port_), "--id", "1"});
+    ASSERT_EQ(wait.status, 0) << wait.err;
+    EXPECT_EQ(sim_.State().windowInput[0], 0);
+    EXPECT_EQ(clock_.clock.Count(5000), 0);
+}
+
 TEST_F(CtlTest, TextStatusNamesInputsModeAndResolution) {
     Prepare([](SimState& s) { s.windowInput = {3, 5, 0, 1}; });
     CtlResult r = Run(Tcp(), {"status"});
@@ -561,14 +583,14 @@ TEST_F(CtlSettings, TransportAndIdComeFromTheFileWhichStaysUntouched) {
         "IP=127.0.0.1\nPort=" +
         std::to_string(port_) + "\nConnectFlag=1\nDeviceID=7\nLauFlag=1\n";
     std::ofstream("Rudoriza.ini") << ini;
-    CtlResult r = RunTool({"set-language", "zh"});
+    CtlResult r = Tool({"set-language", "zh"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sim_.State().language, 1);
     EXPECT_EQ(Contents(), ini);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1)
         << "no temporary or new file either";
 
-    CtlResult overridden = RunTool({"--id", "1", "probe"});
+    CtlResult overridden = Tool({"--id", "1", "probe"});
     EXPECT_EQ(overridden.status, 2) << "--id wins over the file";
 }
 

@@ -77,7 +77,7 @@ TEST_P(StatusDecodeTest, Fields) {
     EXPECT_EQ(link.appMode, c.appMode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, StatusDecodeTest, testing::ValuesIn(kStatusCases),
+INSTANTIATE_TEST_SUITE_P(LinkStatusExamples, StatusDecodeTest, testing::ValuesIn(kStatusCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct CanvasCase {
@@ -99,7 +99,7 @@ TEST_P(CanvasSizeTest, FollowsTheResolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, CanvasSizeTest,
+    LinkCanvasTable, CanvasSizeTest,
     testing::Values(CanvasCase{0, 1104, 800, 1104, 800}, CanvasCase{1, 2000, 1112, 1520, 1472},
                     CanvasCase{2, 1360, 1056, 1360, 1056}, CanvasCase{3, 2000, 1232, 2000, 1232},
                     CanvasCase{5, 2000, 1112, 2000, 1112}, CanvasCase{6, 2000, 1112, 2000, 1112},
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CanvasCase{255, 7, 7, 9, 9}),
     [](const auto& info) { return "Resolution" + std::to_string(info.param.resolution); });
 
-TEST(WindowDecodeTest, OutputWindowCarriesTheLayerOrderInItsVStartByte) {
+TEST(LinkWindowDecodeTest, OutputWindowCarriesTheLayerOrderInItsVStartByte) {
     ProcessorLink link;
     link.presetIndex = 1;
     link.windowIndex = 2;
@@ -132,7 +132,7 @@ TEST(WindowDecodeTest, OutputWindowCarriesTheLayerOrderInItsVStartByte) {
     EXPECT_EQ(link.layerOrder, 20);
 }
 
-TEST(WindowDecodeTest, InputWindowGoesToPresetTimesFourPlusWindow) {
+TEST(LinkWindowDecodeTest, InputWindowGoesToPresetTimesFourPlusWindow) {
     ProcessorLink link;
     link.presetIndex = 3;
     link.windowIndex = 1;
@@ -152,7 +152,7 @@ TEST(WindowDecodeTest, InputWindowGoesToPresetTimesFourPlusWindow) {
     EXPECT_EQ(w.height, 0x0708);
 }
 
-TEST(WindowDecodeTest, LayerWindowFlagsPickArrayAndLayer) {
+TEST(LinkWindowDecodeTest, LayerWindowFlagsPickArrayAndLayer) {
     const struct {
         int flags, slot;
         bool output;
@@ -191,7 +191,7 @@ TEST(WindowDecodeTest, LayerWindowFlagsPickArrayAndLayer) {
     }
 }
 
-TEST(WindowDecodeTest, MosaicValues) {
+TEST(LinkWindowDecodeTest, MosaicValues) {
     ProcessorLink link;
     DecodeLedTotalSize(link, MakeReply(0x0B, {{4, 0x0F}, {5, 0x00}, {6, 0x04}, {7, 0x38}}).data());
     EXPECT_EQ(link.ledTotalWidth, 3840);
@@ -205,7 +205,7 @@ TEST(WindowDecodeTest, MosaicValues) {
     EXPECT_EQ(link.unitArea.height, 1080);
 }
 
-TEST(WindowDecodeTest, PictureValues) {
+TEST(LinkWindowDecodeTest, PictureValues) {
     ProcessorLink link;
     DecodePicture(link, MakeReply(8, {{4, 75}, {5, 60}, {6, 40}, {7, 20}}).data());
     EXPECT_EQ(link.brightness, 75);
@@ -215,7 +215,7 @@ TEST(WindowDecodeTest, PictureValues) {
 }
 
 // A record whose indexes were set out of range must not let a reply write past the arrays.
-TEST(WindowDecodeTest, OutOfRangeRecordIndexesWriteNothing) {
+TEST(LinkWindowDecodeTest, OutOfRangeRecordIndexesWriteNothing) {
     struct Guarded {
         ProcessorLink link;
         int canary = 0x5A5A5A5A;
@@ -240,7 +240,7 @@ TEST(WindowDecodeTest, OutOfRangeRecordIndexesWriteNothing) {
     EXPECT_EQ(g.canary, 0x5A5A5A5A);
 }
 
-TEST(BorderDecodeTest, EntryComesFromTheReplyAndOutOfRangeIsIgnored) {
+TEST(LinkBorderDecodeTest, EntryComesFromTheReplyAndOutOfRangeIsIgnored) {
     ProcessorLink link;
     link.windowIndex = 0;
     DecodeWindowBorder(
@@ -290,7 +290,7 @@ TEST_P(WindowLayerTest, FromLayerOrder) {
 constexpr std::array<int, 4> kUnchanged{9, 9, 9, 9};
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, WindowLayerTest,
+    LinkLayerTable, WindowLayerTest,
     testing::Values(LayerCase{4, 0, {0, 1, 2, 3}}, LayerCase{4, 5, {2, 1, 0, 3}},
                     LayerCase{4, 9, {3, 0, 1, 2}}, LayerCase{4, 13, {3, 0, 2, 1}},
                     LayerCase{4, 16, {2, 3, 0, 1}}, LayerCase{4, 18, {3, 2, 1, 0}},

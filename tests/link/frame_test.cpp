@@ -120,15 +120,15 @@ TEST_P(CommandFrameTest, SendsTheCatalogueFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, CommandFrameTest, testing::ValuesIn(kCommandCases),
+INSTANTIATE_TEST_SUITE_P(LinkCatalogue, CommandFrameTest, testing::ValuesIn(kCommandCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrameTest, ReadRequestForOutputWindowOfM2Slot1) {
+TEST(LinkFrameTest, ReadRequestForOutputWindowOfM2Slot1) {
     EXPECT_EQ(BuildFrame(1, kCmdReadState, kReadOutputWindow, 5),
               (CommandFrame{0x90, 1, 0xFE, 0x0A, 0x05, 0, 0, 0, 0, 0, 0, 0, 0x90}));
 }
 
-TEST(FrameTest, DeviceIdOfTheRecordGoesIntoEveryFrame) {
+TEST(LinkFrameTest, DeviceIdOfTheRecordGoesIntoEveryFrame) {
     ProcessorLink link;
     LinkPeer peer(link, LinkPeer::kTcp);
     ASSERT_TRUE(peer.ok());
@@ -144,7 +144,7 @@ TEST(FrameTest, DeviceIdOfTheRecordGoesIntoEveryFrame) {
     EXPECT_EQ(received[1], 255);
 }
 
-TEST(FrameTest, ByteSequenceLongerThanTenBytesKeepsTheEndMarker) {
+TEST(LinkFrameTest, ByteSequenceLongerThanTenBytesKeepsTheEndMarker) {
     ProcessorLink link;
     link.deviceId = 1;
     LinkPeer peer(link, LinkPeer::kTcp);
@@ -157,7 +157,7 @@ TEST(FrameTest, ByteSequenceLongerThanTenBytesKeepsTheEndMarker) {
 }
 
 // The pause is the protocol's only flow control: it follows a failed write too.
-TEST(FrameTest, ClosedSerialPortSendsNothingPrintsNothingAndStillPauses) {
+TEST(LinkFrameTest, ClosedSerialPortSendsNothingPrintsNothingAndStillPauses) {
     ProcessorLink link;
     link.useSerial = 1;
     TraceCapture trace;
@@ -169,7 +169,7 @@ TEST(FrameTest, ClosedSerialPortSendsNothingPrintsNothingAndStillPauses) {
     EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 200, 200}));
 }
 
-TEST(FrameTest, SendToAPeerThatHungUpFailsWithoutSigpipe) {
+TEST(LinkFrameTest, SendToAPeerThatHungUpFailsWithoutSigpipe) {
     // Restore the default action so a SIGPIPE would end this test program.
     struct sigaction previous {};
     struct sigaction defaults {};
@@ -189,7 +189,7 @@ TEST(FrameTest, SendToAPeerThatHungUpFailsWithoutSigpipe) {
     CloseTransport(link);
 }
 
-TEST(CommandWaitTest, WaitsFollowTheTransitionTime) {
+TEST(LinkCommandWaitTest, WaitsFollowTheTransitionTime) {
     const struct {
         int time, topLayer, switcherPreset, multiImagePreset, imageRaise;
     } cases[] = {{0, 0, 500, 1000, 0}, {1, 1000, 1500, 2000, 1000}, {2, 2000, 2500, 3000, 2000}};

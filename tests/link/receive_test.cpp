@@ -206,7 +206,7 @@ TEST_P(ReceiveTest, VersionReadWaitsASecondBeforeReceiving) {
     EXPECT_EQ(requests[1], kVersionReplyWaitMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, ReceiveTest, testing::Values(LinkPeer::kPty, LinkPeer::kTcp),
+INSTANTIATE_TEST_SUITE_P(LinkReceive, ReceiveTest, testing::Values(LinkPeer::kPty, LinkPeer::kTcp),
                          [](const auto& info) {
                              return std::string(info.param == LinkPeer::kPty ? "Pty" : "Tcp");
                          });

@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(SerialPortTest, DevicePathFromPortName) {
+TEST(LinkSerialPortTest, DevicePathFromPortName) {
     const struct {
         const char *name, *path;
     } cases[] = {
@@ -41,7 +41,7 @@ struct Pty {
     std::string path;
 };
 
-TEST(SerialPortTest, MissingPortFailsWithCreateFileError) {
+TEST(LinkSerialPortTest, MissingPortFailsWithCreateFileError) {
     TraceCapture trace;
     CSerialPort port;
     EXPECT_EQ(OpenSerialPort(port, "/dev/vuz460-no-such-port"), 0);
@@ -51,7 +51,7 @@ TEST(SerialPortTest, MissingPortFailsWithCreateFileError) {
               std::string("CreateFile Error\nGetLastError: ") + strerror(ENOENT) + "\n");
 }
 
-TEST(SerialPortTest, NonTerminalFailsLikeAMissingPort) {
+TEST(LinkSerialPortTest, NonTerminalFailsLikeAMissingPort) {
     char path[] = "/tmp/vuz-not-a-tty-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -65,7 +65,7 @@ TEST(SerialPortTest, NonTerminalFailsLikeAMissingPort) {
     unlink(path);
 }
 
-TEST(SerialPortTest, PortInUseIsRefusedUntilClosed) {
+TEST(LinkSerialPortTest, PortInUseIsRefusedUntilClosed) {
     Pty pty;
     CSerialPort first, second;
     TraceCapture trace;
@@ -78,7 +78,7 @@ TEST(SerialPortTest, PortInUseIsRefusedUntilClosed) {
     EXPECT_EQ(OpenSerialPort(second, pty.path), 1);
 }
 
-TEST(SerialPortTest, ConfiguredRaw9600EightNoneOne) {
+TEST(LinkSerialPortTest, ConfiguredRaw9600EightNoneOne) {
     Pty pty;
     CSerialPort port;
     ASSERT_EQ(OpenSerialPort(port, pty.path), 1);
@@ -99,7 +99,7 @@ TEST(SerialPortTest, ConfiguredRaw9600EightNoneOne) {
 }
 
 // Bytes a cooked terminal would translate, swallow or act on must pass both ways untouched.
-TEST(SerialPortTest, BinaryBytesPassUnchanged) {
+TEST(LinkSerialPortTest, BinaryBytesPassUnchanged) {
     ProcessorLink link;
     LinkPeer peer(link, LinkPeer::kPty);
     ASSERT_TRUE(peer.ok());
@@ -122,7 +122,7 @@ TEST(SerialPortTest, BinaryBytesPassUnchanged) {
     EXPECT_EQ(lines[1].substr(12), " <- 90 0d 0a 03 04 11 13 7f 1a 1c ff 00 90");
 }
 
-TEST(SerialPortTest, ReadTakesNoMoreThanQueuedNorMoreThanAsked) {
+TEST(LinkSerialPortTest, ReadTakesNoMoreThanQueuedNorMoreThanAsked) {
     ProcessorLink link;
     LinkPeer peer(link, LinkPeer::kPty);
     ASSERT_TRUE(peer.ok());
@@ -138,7 +138,7 @@ TEST(SerialPortTest, ReadTakesNoMoreThanQueuedNorMoreThanAsked) {
     EXPECT_EQ(trace.Count("<-"), 2);
 }
 
-TEST(SerialPortTest, TraceLineFormat) {
+TEST(LinkSerialPortTest, TraceLineFormat) {
     TraceCapture trace;
     const uint8_t bytes[3] = {0x90, 0x0a, 0xff};
     TraceBytes("->", bytes, 3);
@@ -160,7 +160,7 @@ TEST(SerialPortTest, TraceLineFormat) {
     EXPECT_EQ(trace.Text().back(), '\n');
 }
 
-TEST(SerialPortTest, WriteFailureIsReported) {
+TEST(LinkSerialPortTest, WriteFailureIsReported) {
     Pty* pty = new Pty;
     CSerialPort port;
     ASSERT_EQ(OpenSerialPort(port, pty->path), 1);

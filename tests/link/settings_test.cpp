@@ -14,7 +14,7 @@
 namespace {
 
 // A fresh folder per test, holding the settings file.
-class SettingsTest : public testing::Test {
+class LinkSettingsTest : public testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/vuz-settings-XXXXXX";
@@ -86,7 +86,7 @@ const LoadCase kLoadCases[] = {
     {"NegativeNumbers", "[CONNECT]\nPort=-1\nDeviceID=-5\n", 0, "", "", 0xFFFFFFFFu, -1, 0, -5, 0},
 };
 
-class LoadSettingsTest : public SettingsTest, public testing::WithParamInterface<LoadCase> {};
+class LoadSettingsTest : public LinkSettingsTest, public testing::WithParamInterface<LoadCase> {};
 
 TEST_P(LoadSettingsTest, Fields) {
     const LoadCase& c = GetParam();
@@ -107,7 +107,7 @@ TEST_P(LoadSettingsTest, Fields) {
     EXPECT_EQ(link->serialPort.isOpen, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadSettingsTest, testing::ValuesIn(kLoadCases),
+INSTANTIATE_TEST_SUITE_P(LinkSettingsLoad, LoadSettingsTest, testing::ValuesIn(kLoadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SaveCase {
@@ -145,7 +145,7 @@ const SaveCase kSaveCases[] = {
      "[connect]\r\nSerialTcp=1\r\nComName=COM4\r\nConnectFlag=1\r\nDeviceID=7\r\n"},
 };
 
-class SaveSettingsTest : public SettingsTest, public testing::WithParamInterface<SaveCase> {};
+class SaveSettingsTest : public LinkSettingsTest, public testing::WithParamInterface<SaveCase> {};
 
 TEST_P(SaveSettingsTest, File) {
     const SaveCase& c = GetParam();
@@ -167,10 +167,10 @@ TEST_P(SaveSettingsTest, File) {
     EXPECT_EQ(Files(), std::vector<std::string>{"Rudoriza.ini"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SaveSettingsTest, testing::ValuesIn(kSaveCases),
+INSTANTIATE_TEST_SUITE_P(LinkSettingsSave, SaveSettingsTest, testing::ValuesIn(kSaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsTest, SaveLanguageWritesOnlyLauFlag) {
+TEST_F(LinkSettingsTest, SaveLanguageWritesOnlyLauFlag) {
     WriteFile("[CONNECT]\nSerialTcp=1\nLauFlag=0\nDeviceID=3\n");
     ProcessorLink link;
     link.settingsPath = path;
@@ -180,7 +180,7 @@ TEST_F(SettingsTest, SaveLanguageWritesOnlyLauFlag) {
     EXPECT_EQ(ReadFile(), "[CONNECT]\nSerialTcp=1\nLauFlag=1\nDeviceID=3\n");
 }
 
-TEST_F(SettingsTest, SaveAndLoadRoundTrip) {
+TEST_F(LinkSettingsTest, SaveAndLoadRoundTrip) {
     ProcessorLink link;
     link.settingsPath = path;
     link.useSerial = 0;
@@ -200,7 +200,7 @@ TEST_F(SettingsTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded->language, 1);
 }
 
-TEST_F(SettingsTest, SaveKeepsTheFilePermissions) {
+TEST_F(LinkSettingsTest, SaveKeepsTheFilePermissions) {
     WriteFile("[CONNECT]\nSerialTcp=0\n");
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     ProcessorLink link;
@@ -211,7 +211,7 @@ TEST_F(SettingsTest, SaveKeepsTheFilePermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-TEST_F(SettingsTest, UnwritableFileIsIgnoredSilently) {
+TEST_F(LinkSettingsTest, UnwritableFileIsIgnoredSilently) {
     ProcessorLink link;
     link.settingsPath = folder + "/missing-folder/Rudoriza.ini";
     link.deviceId = 5;
@@ -222,7 +222,7 @@ TEST_F(SettingsTest, UnwritableFileIsIgnoredSilently) {
     EXPECT_EQ(WriteProfileString(link.settingsPath, "CONNECT", "DeviceID", "5"), 0);
 }
 
-TEST_F(SettingsTest, ProfileValuesAreCutToTheBuffer) {
+TEST_F(LinkSettingsTest, ProfileValuesAreCutToTheBuffer) {
     WriteFile("[CONNECT]\nComName=" + std::string(300, 'x') + "\nIP=" + std::string(25, '1') +
               "\n");
     EXPECT_EQ(ReadProfileString(path, "CONNECT", "ComName").size(), 259u);

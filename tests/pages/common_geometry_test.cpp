@@ -36,6 +36,11 @@ struct FitCase {
     bool fits;
 };
 
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.window.width << "x" << c.window.height << "@" << c.window.hStart << ","
+        << c.window.vStart << (c.allowNegativeSize ? " any size" : "");
+}
+
 class CommonWindowFits : public ::testing::TestWithParam<FitCase> {};
 
 // Extent 2000 x 1112, as for the 1920x1080 timings.

@@ -13,9 +13,11 @@
 #include <QObject>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "fake_clock.h"
@@ -133,12 +135,30 @@ protected:
         watcher.shown.clear();
     }
 
-    std::vector<Frame> Frames() const { return sim->ReceivedFrames(); }
+    // Every frame the processor received, once the last one sent has arrived: the link's
+    // pauses are fast, so the count must have stopped changing for a while (real time).
+    std::vector<Frame> Frames() const {
+        std::vector<Frame> frames = sim->ReceivedFrames();
+        auto quietSince = std::chrono::steady_clock::now();
+        const auto deadline = quietSince + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::vector<Frame> now = sim->ReceivedFrames();
+            if (now.size() != frames.size()) {
+                frames = std::move(now);
+                quietSince = std::chrono::steady_clock::now();
+            } else if (std::chrono::steady_clock::now() - quietSince >
+                       std::chrono::milliseconds(40)) {
+                break;
+            }
+        }
+        return frames;
+    }
 
     // Frames other than read requests.
     std::vector<Frame> Commands() const {
         std::vector<Frame> commands;
-        for (const Frame& frame : sim->ReceivedFrames()) {
+        for (const Frame& frame : Frames()) {
             if (frame[2] != 0xFE) {
                 commands.push_back(frame);
             }

@@ -93,6 +93,10 @@ struct WipeCaptionCase {
     const char* caption;
 };
 
+void PrintTo(const WipeCaptionCase& c, std::ostream* os) {
+    *os << "version " << c.version << " language " << c.language;
+}
+
 class SwitcherWipeCaption : public SwitcherFixture,
                             public ::testing::WithParamInterface<WipeCaptionCase> {};
 
@@ -151,6 +155,10 @@ struct CaptionCase {
     const char* outputCanvas;
     const char* save;
 };
+
+void PrintTo(const CaptionCase& c, std::ostream* os) {
+    *os << "language " << c.language;
+}
 
 class SwitcherCaptions : public SwitcherFixture,
                          public ::testing::WithParamInterface<CaptionCase> {};

@@ -13,6 +13,10 @@ struct LimitCase {
     WindowRect stored;  // when accepted
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The 1920x1080 timings: both extents 2000 x 1112.
 const LimitCase kLimitCases[] = {
     {"WidestAtZero", 0, {"1936", "1080", "0", "0"}, true, {1936, 1080, 32, 8}},
@@ -100,6 +104,10 @@ struct SaveFrameCase {
     int which;
     int slot;  // slot of the memory the window is stored in
 };
+
+void PrintTo(const SaveFrameCase& c, std::ostream* os) {
+    *os << "pip " << c.pip << " row " << c.row;
+}
 
 class SwitcherSaveFrames : public SwitcherFixture,
                            public ::testing::WithParamInterface<SaveFrameCase> {};

@@ -143,6 +143,10 @@ struct AutoCase {
     bool enabled;
 };
 
+void PrintTo(const AutoCase& c, std::ostream* os) {
+    *os << "mode " << c.switchMode << " pip " << c.pip << " input " << c.current;
+}
+
 class SwitcherAutoEnabled : public SwitcherFixture,
                             public ::testing::WithParamInterface<AutoCase> {};
 

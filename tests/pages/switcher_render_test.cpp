@@ -17,6 +17,10 @@ struct RenderCase {
     int switchMode;
 };
 
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << c.file;
+}
+
 QString ScreenshotDir() {
     const char* dir = std::getenv("VUZ460_SCREENSHOTS");
     return QString::fromLocal8Bit(dir != nullptr && *dir != 0 ? dir : "screenshots");

@@ -177,175 +177,184 @@ struct CommandCase {
 
 void Nothing(SimState&) {}
 
-const CommandCase kCommandCases[] = {
-    {"SwitchModeTake", SimFrameBytes(1, 0x00, {1}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.switchMode, 1); }},
-    {"SelectInputOneKey", SimFrameBytes(1, 0x01, {0, 3}), [](SimState& s) { s.windowInput[0] = 1; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.windowInput[0], 3);
-         EXPECT_EQ(s.windowInput[1], 1) << "the previous input";
-     }},
-    {"SelectInputPreselects", SimFrameBytes(1, 0x01, {0, 3}),
-     [](SimState& s) {
-         s.switchMode = 1;
-         s.windowInput[0] = 1;
-     },
-     [](const SimState& s) {
-         EXPECT_EQ(s.windowInput[0], 1);
-         EXPECT_EQ(s.windowInput[1], 3);
-     }},
-    {"SelectInputUnknownCode", SimFrameBytes(1, 0x01, {0, 6}),
-     [](SimState& s) {
-         s.windowInput = {1, 2, 0, 5};
-     },
-     [](const SimState& s) {
-         EXPECT_EQ(s.windowInput, (std::array<int, 4>{1, 2, 0, 5}));
-     }},
-    {"TakeSwapsPreselected", SimFrameBytes(1, 0x02),
-     [](SimState& s) {
-         s.switchMode = 1;
-         s.windowInput[0] = 1;
-         s.windowInput[1] = 4;
-     },
-     [](const SimState& s) {
-         EXPECT_EQ(s.windowInput[0], 4);
-         EXPECT_EQ(s.windowInput[1], 1);
-     }},
-    {"TakeInOneKeyModeDoesNothing", SimFrameBytes(1, 0x02),
-     [](SimState& s) { s.windowInput[0] = 1, s.windowInput[1] = 4; },
-     [](const SimState& s) { EXPECT_EQ(s.windowInput[0], 1); }},
-    {"Transition", SimFrameBytes(1, 0x03, {0, 2, 4}), Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.transitionTime, 2);
-         EXPECT_EQ(s.transitionEffect, 4);
-     }},
-    {"TransitionWithoutEffectKeepsIt", SimFrameBytes(1, 0x03, {0, 1, 0}),
-     [](SimState& s) { s.transitionEffect = 3; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.transitionTime, 1);
-         EXPECT_EQ(s.transitionEffect, 3);
-     }},
-    {"PipOn", SimFrameBytes(1, 0x04, {0, 1}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.pipEnabled, 1); }},
-    {"PipOff", SimFrameBytes(1, 0x04, {0, 0}), [](SimState& s) { s.pipEnabled = 1; },
-     [](const SimState& s) { EXPECT_EQ(s.pipEnabled, 0); }},
-    {"LayerInput", SimFrameBytes(1, 0x05, {1, 5}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.windowInput[1], 5); }},
-    {"TopLayer", SimFrameBytes(1, 0x06, {0, 1}), Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.layerOrder, 1);
-         EXPECT_EQ(s.windowIndex, 1);
-     }},
-    {"ImageInput", SimFrameBytes(1, 0x07, {3, 4}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.windowInput[3], 4); }},
-    {"Brightness", SimFrameBytes(1, 0x08, {0, 75}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.brightness, 75); }},
-    {"Contrast", SimFrameBytes(1, 0x09, {0, 33}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.contrast, 33); }},
-    {"Colour", SimFrameBytes(1, 0x0A, {0, 99}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.colour, 99); }},
-    {"OutputBrightnessInByteThree", SimFrameBytes(1, 0x0B, {20, 0}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.outputBrightness, 20); }},
-    {"MainLayerOutputWindow", SimFrameBytes(1, 0x0E, {1, 0, 0x20, 7, 0x80, 0, 8, 4, 0x38}),
-     [](SimState& s) { s.presetIndex = 1; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.outputWindow[4], (SimRect{1920, 1080, 32, 8}));
-     }},
-    {"PipLayerInputWindow", SimFrameBytes(1, 0x0F, {0, 0, 0x40, 2, 0, 0, 0x10, 1, 0}), Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.inputWindow[1], (SimRect{512, 256, 64, 16}));
-     }},
-    {"SelectPreset", SimFrameBytes(1, 0x10, {2}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.presetIndex, 2); }},
-    {"SelectPresetOutOfRange", SimFrameBytes(1, 0x10, {4}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.presetIndex, 0); }},
-    {"SelectOutputInMosaic", SimFrameBytes(1, 0x11, {0, 2}), [](SimState& s) { s.appMode = 3; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.windowIndex, 2);
-         EXPECT_EQ(s.layerOrder, 0);
-     }},
-    {"RaiseImageOfFour", SimFrameBytes(1, 0x11, {0, 2}),
-     [](SimState& s) { s.appMode = 4, s.layerOrder = 0; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.layerOrder, 6) << "4->3->2->1 becomes 3->4->2->1";
-         EXPECT_EQ(s.windowIndex, 2);
-     }},
-    {"RaiseImageOfThree", SimFrameBytes(1, 0x11, {0, 1}),
-     [](SimState& s) { s.appMode = 5, s.layerOrder = 4; },
-     [](const SimState& s) { EXPECT_EQ(s.layerOrder, 3) << "1->2->3 becomes 2->1->3"; }},
-    {"RaiseTopImageOfThreeKeepsCode", SimFrameBytes(1, 0x11, {0, 0}),
-     [](SimState& s) { s.appMode = 5, s.layerOrder = 4; },
-     [](const SimState& s) { EXPECT_EQ(s.layerOrder, 4); }},
-    {"FourthButtonOfThreeImages", SimFrameBytes(1, 0x11, {0, 3}),
-     [](SimState& s) { s.appMode = 5, s.layerOrder = 4; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.layerOrder, 4);
-         EXPECT_EQ(s.windowIndex, 3);
-     }},
-    {"InputWindowOfCurrentMemory", SimFrameBytes(1, 0x12, {3, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38}),
-     [](SimState& s) { s.presetIndex = 2; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.inputWindow[11], (SimRect{1920, 1080, 100, 40}));
-     }},
-    {"OutputWindowExample", SimFrameBytes(1, 0x13, {2, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38}),
-     Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.outputWindow[2], (SimRect{1920, 1080, 100, 40}));
-     }},
-    {"LedTotalSize", SimFrameBytes(1, 0x14, {0, 0x0F, 0, 0x04, 0x38}), Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.ledTotalWidth, 3840);
-         EXPECT_EQ(s.ledTotalHeight, 1080);
-     }},
-    {"UnitAreaOfSelectedOutput", SimFrameBytes(1, 0x15, {0, 7, 0x80, 7, 0x80, 0, 0, 4, 0x38}),
-     [](SimState& s) { s.presetIndex = 1, s.windowIndex = 1; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.unitArea[5], (SimRect{1920, 1080, 1920, 0}));
-     }},
-    {"AutoCalculation", SimFrameBytes(1, 0x16),
-     [](SimState& s) {
-         s.resolution = 6, s.appMode = 1, s.windowIndex = 1;
-         s.ledTotalWidth = 3840, s.ledTotalHeight = 1080;
-         s.unitArea[1] = {1920, 1080, 1920, 0};
-     },
-     [](const SimState& s) {
-         EXPECT_EQ(s.inputWindow[1], (SimRect{960, 1080, 992, 8}));
-         EXPECT_EQ(s.outputWindow[1], (SimRect{1920, 1080, 32, 8}));
-     }},
-    {"AutoCalculationWithoutWall", SimFrameBytes(1, 0x16),
-     [](SimState& s) {
-         s.ledTotalWidth = 0;
-         s.inputWindow[0] = {1, 2, 3, 4};
-     },
-     [](const SimState& s) {
-         EXPECT_EQ(s.inputWindow[0], (SimRect{1, 2, 3, 4}));
-     }},
-    {"Language", SimFrameBytes(1, 0x19, {1}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.language, 1); }},
-    {"ResolutionAndMode", SimFrameBytes(1, 0x1A, {6, 3}), [](SimState& s) { s.out4Mode = 1; },
-     [](const SimState& s) {
-         EXPECT_EQ(s.resolution, 6);
-         EXPECT_EQ(s.appMode, 3);
-         EXPECT_EQ(s.out4Mode, 0);
-         EXPECT_EQ(s.ledTotalWidth, 4 * 1920) << "laid out for four outputs";
-     }},
-    {"ResolutionCodeFourRefused", SimFrameBytes(1, 0x1A, {4, 1}), Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.resolution, 6);
-         EXPECT_EQ(s.appMode, 0);
-     }},
-    {"Out4", SimFrameBytes(1, 0x1B, {1}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.out4Mode, 1); }},
-    {"WindowBorderExample", SimFrameBytes(1, 0x1C, {1, 1, 0xFF, 0, 0, 3}), Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.windowBorder[1], (SimBorder{1, 255, 0, 0, 3}));
-     }},
-    {"LayerBorder", SimFrameBytes(1, 0x1D, {1, 1, 1, 2, 3, 10}), Nothing,
-     [](const SimState& s) {
-         EXPECT_EQ(s.layerBorder[1], (SimBorder{1, 1, 2, 3, 10}));
-     }},
-    {"LayerBorderOutOfRange", SimFrameBytes(1, 0x1D, {2, 1, 1, 2, 3, 10}), Nothing,
-     [](const SimState& s) { EXPECT_EQ(s.layerBorder[1].width, 2); }},
+const CommandCase kCommandCases[] =
+    {
+        {"SwitchModeTake", SimFrameBytes(1, 0x00, {1}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.switchMode, 1); }},
+        {"SelectInputOneKey", SimFrameBytes(1, 0x01, {0, 3}),
+         [](SimState& s) { s.windowInput[0] = 1; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.windowInput[0], 3);
+             EXPECT_EQ(s.windowInput[1], 1) << "the previous input";
+         }},
+        {"SelectInputPreselects", SimFrameBytes(1, 0x01, {0, 3}),
+         [](SimState& s) {
+             s.switchMode = 1;
+             s.windowInput[0] = 1;
+         },
+         [](const SimState& s) {
+             EXPECT_EQ(s.windowInput[0], 1);
+             EXPECT_EQ(s.windowInput[1], 3);
+         }},
+        {"SelectInputUnknownCode", SimFrameBytes(1, 0x01, {0, 6}),
+         [](SimState& s) {
+             s.windowInput = {1, 2, 0, 5};
+         },
+         [](const SimState& s) {
+             EXPECT_EQ(s.windowInput, (std::array<int, 4>{1, 2, 0, 5}));
+         }},
+        {"TakeSwapsPreselected", SimFrameBytes(1, 0x02),
+         [](SimState& s) {
+             s.switchMode = 1;
+             s.windowInput[0] = 1;
+             s.windowInput[1] = 4;
+         },
+         [](const SimState& s) {
+             EXPECT_EQ(s.windowInput[0], 4);
+             EXPECT_EQ(s.windowInput[1], 1);
+         }},
+        {"TakeInOneKeyModeDoesNothing", SimFrameBytes(1, 0x02),
+         [](SimState& s) { s.windowInput[0] = 1, s.windowInput[1] = 4; },
+         [](const SimState& s) { EXPECT_EQ(s.windowInput[0], 1); }},
+        {"Transition", SimFrameBytes(1, 0x03, {0, 2, 4}), Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.transitionTime, 2);
+             EXPECT_EQ(s.transitionEffect, 4);
+         }},
+        {"TransitionWithoutEffectKeepsIt", SimFrameBytes(1, 0x03, {0, 1, 0}),
+         [](SimState& s) { s.transitionEffect = 3; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.transitionTime, 1);
+             EXPECT_EQ(s.transitionEffect, 3);
+         }},
+        {"PipOn", SimFrameBytes(1, 0x04, {0, 1}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.pipEnabled, 1); }},
+        {"PipOff", SimFrameBytes(1, 0x04, {0, 0}), [](SimState& s) { s.pipEnabled = 1; },
+         [](const SimState& s) { EXPECT_EQ(s.pipEnabled, 0); }},
+        {"LayerInput", SimFrameBytes(1, 0x05, {1, 5}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.windowInput[1], 5); }},
+        {"TopLayer", SimFrameBytes(1, 0x06, {0, 1}), Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.layerOrder, 1);
+             EXPECT_EQ(s.windowIndex, 1);
+         }},
+        {"ImageInput", SimFrameBytes(1, 0x07, {3, 4}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.windowInput[3], 4); }},
+        {"Brightness", SimFrameBytes(1, 0x08, {0, 75}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.brightness, 75); }},
+        {"Contrast", SimFrameBytes(1, 0x09, {0, 33}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.contrast, 33); }},
+        {"Colour", SimFrameBytes(1, 0x0A, {0, 99}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.colour, 99); }},
+        {"OutputBrightnessInByteThree", SimFrameBytes(1, 0x0B, {20, 0}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.outputBrightness, 20); }},
+        {"MainLayerOutputWindow", SimFrameBytes(1, 0x0E, {1, 0, 0x20, 7, 0x80, 0, 8, 4, 0x38}),
+         [](SimState& s) { s.presetIndex = 1; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.outputWindow[4], (SimRect{1920, 1080, 32, 8}));
+         }},
+        {"PipLayerInputWindow", SimFrameBytes(1, 0x0F, {0, 0, 0x40, 2, 0, 0, 0x10, 1, 0}), Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.inputWindow[1], (SimRect{512, 256, 64, 16}));
+         }},
+        {"SelectPreset", SimFrameBytes(1, 0x10, {2}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.presetIndex, 2); }},
+        {"SelectPresetOutOfRange", SimFrameBytes(1, 0x10, {4}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.presetIndex, 0); }},
+        {"SelectOutputInMosaic", SimFrameBytes(1, 0x11, {0, 2}), [](SimState& s) { s.appMode = 3; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.windowIndex, 2);
+             EXPECT_EQ(s.layerOrder, 0);
+         }},
+        {"RaiseImageOfFour", SimFrameBytes(1, 0x11, {0, 2}),
+         [](SimState& s) { s.appMode = 4, s.layerOrder = 0; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.layerOrder, 6) << "4->3->2->1 becomes 3->4->2->1";
+             EXPECT_EQ(s.windowIndex, 2);
+         }},
+        {"RaiseImageOfThree", SimFrameBytes(1, 0x11, {0, 1}),
+         [](SimState& s) { s.appMode = 5, s.layerOrder = 4; },
+         [](const SimState& s) { EXPECT_EQ(s.layerOrder, 3) << "1->2->3 becomes 2->1->3"; }},
+        {"RaiseTopImageOfThreeKeepsCode", SimFrameBytes(1, 0x11, {0, 0}),
+         [](SimState& s) { s.appMode = 5, s.layerOrder = 4; },
+         [](const SimState& s) { EXPECT_EQ(s.layerOrder, 4); }},
+        {"FourthButtonOfThreeImages", SimFrameBytes(1, 0x11, {0, 3}),
+         [](SimState& s) { s.appMode = 5, s.layerOrder = 4; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.layerOrder, 4);
+             EXPECT_EQ(s.windowIndex, 3);
+         }},
+        {"InputWindowOfCurrentMemory",
+         SimFrameBytes(1, 0x12, {3, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38}),
+         [](SimState& s) { s.presetIndex = 2, s.appMode = 1; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.inputWindow[11], (SimRect{1920, 1080, 100, 40}));
+         }},
+        {"SwitcherWithoutPipHasOneWindowPair",
+         SimFrameBytes(1, 0x13, {0, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38}),
+         [](SimState& s) { s.presetIndex = 2, s.appMode = 0, s.pipEnabled = 0; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.outputWindow[0], (SimRect{1920, 1080, 100, 40}));
+         }},
+        {"OutputWindowExample", SimFrameBytes(1, 0x13, {2, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38}),
+         Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.outputWindow[2], (SimRect{1920, 1080, 100, 40}));
+         }},
+        {"LedTotalSize", SimFrameBytes(1, 0x14, {0, 0x0F, 0, 0x04, 0x38}), Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.ledTotalWidth, 3840);
+             EXPECT_EQ(s.ledTotalHeight, 1080);
+         }},
+        {"UnitAreaOfSelectedOutput", SimFrameBytes(1, 0x15, {0, 7, 0x80, 7, 0x80, 0, 0, 4, 0x38}),
+         [](SimState& s) { s.presetIndex = 1, s.windowIndex = 1; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.unitArea[5], (SimRect{1920, 1080, 1920, 0}));
+         }},
+        {"AutoCalculation", SimFrameBytes(1, 0x16),
+         [](SimState& s) {
+             s.resolution = 6, s.appMode = 1, s.windowIndex = 1;
+             s.ledTotalWidth = 3840, s.ledTotalHeight = 1080;
+             s.unitArea[1] = {1920, 1080, 1920, 0};
+         },
+         [](const SimState& s) {
+             EXPECT_EQ(s.inputWindow[1], (SimRect{960, 1080, 992, 8}));
+             EXPECT_EQ(s.outputWindow[1], (SimRect{1920, 1080, 32, 8}));
+         }},
+        {"AutoCalculationWithoutWall", SimFrameBytes(1, 0x16),
+         [](SimState& s) {
+             s.ledTotalWidth = 0;
+             s.inputWindow[0] = {1, 2, 3, 4};
+         },
+         [](const SimState& s) {
+             EXPECT_EQ(s.inputWindow[0], (SimRect{1, 2, 3, 4}));
+         }},
+        {"Language", SimFrameBytes(1, 0x19, {1}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.language, 1); }},
+        {"ResolutionAndMode", SimFrameBytes(1, 0x1A, {6, 3}), [](SimState& s) { s.out4Mode = 1; },
+         [](const SimState& s) {
+             EXPECT_EQ(s.resolution, 6);
+             EXPECT_EQ(s.appMode, 3);
+             EXPECT_EQ(s.out4Mode, 0);
+             EXPECT_EQ(s.ledTotalWidth, 4 * 1920) << "laid out for four outputs";
+         }},
+        {"ResolutionCodeFourRefused", SimFrameBytes(1, 0x1A, {4, 1}), Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.resolution, 6);
+             EXPECT_EQ(s.appMode, 0);
+         }},
+        {"Out4", SimFrameBytes(1, 0x1B, {1}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.out4Mode, 1); }},
+        {"WindowBorderExample", SimFrameBytes(1, 0x1C, {1, 1, 0xFF, 0, 0, 3}), Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.windowBorder[1], (SimBorder{1, 255, 0, 0, 3}));
+         }},
+        {"LayerBorder", SimFrameBytes(1, 0x1D, {1, 1, 1, 2, 3, 10}), Nothing,
+         [](const SimState& s) {
+             EXPECT_EQ(s.layerBorder[1], (SimBorder{1, 1, 2, 3, 10}));
+         }},
+        {"LayerBorderOutOfRange", SimFrameBytes(1, 0x1D, {2, 1, 1, 2, 3, 10}), Nothing,
+         [](const SimState& s) { EXPECT_EQ(s.layerBorder[1].width, 2); }},
 };
 
 class SimCommands : public testing::TestWithParam<CommandCase> {};
@@ -364,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, SimCommands, testing::ValuesIn(kCommandCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SimCommands, ReadBackAfterACommandShowsIt) {
-    Simulator sim;
+    SimOptions options;
+    options.appMode = 4;
+    Simulator sim(options);
     Command(sim, 0x08, {0, 75});
     Command(sim, 0x10, {3});
     Command(sim, 0x13, {1, 0, 0x64, 7, 0x80, 0, 0x28, 4, 0x38});

@@ -55,6 +55,15 @@ TEST_P(SimTransport, AnswersAReadAndAppliesACommand) {
     EXPECT_EQ(sim_.ReceivedFrames().size(), 3u);
 }
 
+TEST_P(SimTransport, WaitReceivedCoversTheTripAcrossTheTransport) {
+    SimClient client = Connect();
+    EXPECT_FALSE(sim_.WaitReceived(1, 50));
+    client.Write(SimFrameBytes(1, 0x19, {1}));
+    client.Write(SimFrameBytes(1, 0x1B, {1}));
+    EXPECT_TRUE(sim_.WaitReceived(2));
+    EXPECT_EQ(sim_.State().out4Mode, 1);
+}
+
 TEST_P(SimTransport, FramesSplitOrPrecededByNoiseAreStillFrames) {
     SimClient client = Connect();
     client.Write(Bytes{0x00, 0x13, 0x90});

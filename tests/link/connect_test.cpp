@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "fake_clock.h"
+#include "frame.h"
+#include "processor_link.h"
+#include "readback.h"
+#include "simulator.h"
+#include "trace_capture.h"
+#include "transport.h"
+
+namespace {
+
+enum class Via { kTcp, kPty };
+
+struct Request {
+    int subCode, index;
+    bool operator==(const Request&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Request& r) {
+    return out << "{" << r.subCode << ", " << r.index << "}";
+}
+
+// The read requests the simulator received, checked to be well-formed frames for `deviceId`.
+std::vector<Request> Requests(const Simulator& sim, int deviceId) {
+    std::vector<Request> requests;
+    for (const auto& f : sim.ReceivedFrames()) {
+        EXPECT_EQ(f[0], 0x90);
+        EXPECT_EQ(f[1], deviceId);
+        EXPECT_EQ(f[2], 0xFE);
+        for (int i = 5; i < 12; ++i) {
+            EXPECT_EQ(f[i], 0) << i;
+        }
+        EXPECT_EQ(f[12], 0x90);
+        requests.push_back({f[3], f[4]});
+    }
+    return requests;
+}
+
+void ExpectRect(const WindowRect& got, const SimRect& want, const std::string& what) {
+    EXPECT_EQ(got.width, want.width) << what;
+    EXPECT_EQ(got.height, want.height) << what;
+    EXPECT_EQ(got.hStart, want.hStart) << what;
+    EXPECT_EQ(got.vStart, want.vStart) << what;
+}
+
+void ExpectBorder(const BorderSetting& got, const SimBorder& want, const std::string& what) {
+    EXPECT_EQ(got.enabled, want.enabled) << what;
+    EXPECT_EQ(got.red, want.red) << what;
+    EXPECT_EQ(got.green, want.green) << what;
+    EXPECT_EQ(got.blue, want.blue) << what;
+    EXPECT_EQ(got.width, want.width) << what;
+}
+
+// Points `link` at the simulator over the chosen transport.
+bool Attach(Simulator& sim, ProcessorLink& link, Via via) {
+    if (via == Via::kPty) {
+        link.useSerial = 1;
+        link.comName = sim.OpenPty();
+        return !link.comName.empty();
+    }
+    link.useSerial = 0;
+    link.ipAddress = INADDR_LOOPBACK;
+    link.tcpPort = sim.ListenTcp();
+    return link.tcpPort > 0;
+}
+
+struct ModeCase {
+    const char* name;
+    int appMode, pip, presetIndex, windowIndex;
+    std::vector<Request> requests;
+};
+
+const ModeCase kModeCases[] = {
+    // The switcher without PIP reads memory 0, slot 0, whatever the status said.
+    {"SwitcherPipOff", 0, 0, 2, 1, {{0x00, 0}, {0x08, 0}, {0x09, 0}, {0x0A, 0}}},
+    // The layer replies set windowIndex to the top layer (PIP here), which the border read uses.
+    {"SwitcherPipOn",
+     0,
+     1,
+     2,
+     1,
+     {{0x00, 0}, {0x08, 0}, {0x06, 4}, {0x06, 5}, {0x07, 4}, {0x07, 5}, {0x0E, 1}}},
+    {"TwoMosaic", 1, 0, 1, 1, {{0x00, 0}, {0x08, 0}, {0x09, 5}, {0x0A, 5}, {0x0B, 5}, {0x0C, 5}}},
+    {"ThreeMosaic", 2, 0, 0, 2, {{0x00, 0}, {0x08, 0}, {0x09, 2}, {0x0A, 2}, {0x0B, 2}, {0x0C, 2}}},
+    {"FourMosaic",
+     3,
+     0,
+     3,
+     3,
+     {{0x00, 0}, {0x08, 0}, {0x09, 15}, {0x0A, 15}, {0x0B, 15}, {0x0C, 15}}},
+    {"FourImages",
+     4,
+     0,
+     1,
+     2,
+     {{0x00, 0}, {0x08, 0}, {0x0D, 2}, {0x0A, 4}, {0x0A, 5}, {0x0A, 6}, {0x0A, 7}}},
+    {"ThreeImages", 5, 0, 1, 1, {{0x00, 0}, {0x08, 0}, {0x0D, 1}, {0x0A, 4}, {0x0A, 5}, {0x0A, 6}}},
+};
+
+class ConnectTest : public testing::TestWithParam<std::tuple<ModeCase, Via>> {};
+
+TEST_P(ConnectTest, ReadsBackTheProcessorState) {
+    const auto& [c, via] = GetParam();
+    SimOptions options;
+    options.appMode = c.appMode;
+    options.pip = c.pip;
+    Simulator sim(options);
+    SimState state = sim.State();
+    state.presetIndex = c.presetIndex;
+    state.windowIndex = c.windowIndex;
+    state.layerOrder = c.appMode == 4 ? 18 : c.appMode == 5 ? 3 : c.pip;
+    state.windowInput = {4, 3, 1, 0};
+    state.brightness = 75;
+    state.outputBrightness = 20;
+    state.language = 1;
+    state.windowBorder[c.windowIndex] = {1, 10, 20, 30, 4};
+    state.layerBorder[c.windowIndex % 2] = {1, 40, 50, 60, 6};
+    sim.SetState(state);
+
+    ProcessorLink link;
+    link.deviceId = 1;
+    ASSERT_TRUE(Attach(sim, link, via));
+    TraceCapture trace;
+    ScopedFakeClock clock;
+    ASSERT_EQ(Connect(link), 1);
+    EXPECT_EQ(link.connected, 1);
+    EXPECT_EQ(Requests(sim, 1), c.requests);
+    // Every request is followed by the 200 ms pause; the rest are reply polls.
+    EXPECT_EQ(clock.clock.Count(kFramePauseMs), static_cast<int>(c.requests.size()));
+    EXPECT_EQ(clock.clock.Count(kFramePauseMs) + clock.clock.Count(kReplyPollMs),
+              static_cast<int>(clock.clock.Requests().size()));
+    if (via == Via::kPty) {
+        EXPECT_EQ(trace.Count("->"), static_cast<int>(c.requests.size()));
+        EXPECT_GE(trace.Count("<-"), static_cast<int>(c.requests.size()));
+    }
+
+    EXPECT_EQ(link.appMode, c.appMode);
+    EXPECT_EQ(link.pipEnabled, c.pip);
+    EXPECT_EQ(link.resolution, 6);
+    EXPECT_EQ(link.language, 1);
+    EXPECT_EQ(link.inputCanvasWidth, 2000);
+    EXPECT_EQ(link.outputCanvasHeight, 1112);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(link.windowInput[i], state.windowInput[i]) << i;
+    }
+    EXPECT_EQ(link.brightness, 75);
+    EXPECT_EQ(link.contrast, state.contrast);
+    EXPECT_EQ(link.colour, state.colour);
+    EXPECT_EQ(link.outputBrightness, 20);
+
+    const int base = c.presetIndex * 4;
+    const int entry = base + c.windowIndex;
+    switch (c.appMode) {
+        case 0:
+            if (c.pip) {
+                EXPECT_EQ(link.presetIndex, c.presetIndex);
+                for (int slot : {0, 1}) {
+                    ExpectRect(link.inputWindow[base + slot], state.inputWindow[base + slot],
+                               "input " + std::to_string(slot));
+                    ExpectRect(link.outputWindow[base + slot], state.outputWindow[base + slot],
+                               "output " + std::to_string(slot));
+                }
+                EXPECT_EQ(link.layerOrder, 1);
+                EXPECT_EQ(link.windowIndex, 1);
+                ExpectBorder(link.layerBorder[1], state.layerBorder[1], "layer border");
+            } else {
+                EXPECT_EQ(link.presetIndex, 0);
+                EXPECT_EQ(link.windowIndex, 0);
+                ExpectRect(link.inputWindow[0], state.inputWindow[0], "input");
+                ExpectRect(link.outputWindow[0], state.outputWindow[0], "output");
+            }
+            break;
+        case 1:
+        case 2:
+        case 3:
+            EXPECT_EQ(link.presetIndex, c.presetIndex);
+            EXPECT_EQ(link.windowIndex, c.windowIndex);
+            ExpectRect(link.inputWindow[entry], state.inputWindow[entry], "input");
+            ExpectRect(link.outputWindow[entry], state.outputWindow[entry], "output");
+            EXPECT_EQ(link.ledTotalWidth, state.ledTotalWidth);
+            EXPECT_EQ(link.ledTotalHeight, state.ledTotalHeight);
+            ExpectRect(link.unitArea, state.unitArea[entry], "unit area");
+            break;
+        default: {
+            const int images = c.appMode == 4 ? 4 : 3;
+            for (int k = 0; k < images; ++k) {
+                ExpectRect(link.outputWindow[base + k], state.outputWindow[base + k],
+                           "image " + std::to_string(k));
+            }
+            EXPECT_EQ(link.windowIndex, images - 1);
+            ExpectBorder(link.windowBorder[c.windowIndex], state.windowBorder[c.windowIndex],
+                         "window border");
+            EXPECT_EQ(link.layerOrder, state.layerOrder);
+            const std::array<int, 4> layers =
+                c.appMode == 4 ? std::array<int, 4>{3, 2, 1, 0} : std::array<int, 4>{1, 0, 2, 3};
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(link.windowLayer[i], layers[i]) << i;
+            }
+            break;
+        }
+    }
+    CloseTransport(link);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkConnectModes, ConnectTest,
+                         testing::Combine(testing::ValuesIn(kModeCases),
+                                          testing::Values(Via::kTcp, Via::kPty)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Via::kTcp ? "Tcp" : "Pty");
+                         });
+
+TEST(LinkConnectFailureTest, ProcessorThatNeverAnswersIsClosedAgain) {
+    for (Via via : {Via::kTcp, Via::kPty}) {
+        SimOptions options;
+        options.silent = true;
+        Simulator sim(options);
+        ProcessorLink link;
+        link.deviceId = 1;
+        ASSERT_TRUE(Attach(sim, link, via));
+        TraceCapture trace;
+        ScopedFakeClock clock;
+        EXPECT_EQ(Connect(link), 0);
+        EXPECT_EQ(link.connected, 0);
+        EXPECT_EQ(link.socketHandle, -1);
+        EXPECT_EQ(link.serialPort.handle, -1);
+        std::vector<int> expected{kFramePauseMs};
+        expected.insert(expected.end(), kReplyPolls, kReplyPollMs);
+        EXPECT_EQ(clock.clock.Requests(), expected);
+    }
+}
+
+TEST(LinkConnectFailureTest, OtherDeviceIdGetsNoAnswer) {
+    Simulator sim;  // device ID 1
+    ProcessorLink link;
+    link.deviceId = 2;
+    ASSERT_TRUE(Attach(sim, link, Via::kTcp));
+    ScopedFakeClock clock;
+    EXPECT_EQ(Connect(link), 0);
+    EXPECT_EQ(link.connected, 0);
+    EXPECT_EQ(Requests(sim, 2), (std::vector<Request>{{0x00, 0}}));
+}
+
+// A port nobody listens on.
+int RefusedPort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(s, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+// The refusal must fail the connect at once, not pass as a link that then stays silent.
+TEST(LinkConnectFailureTest, RefusedPortFailsWithoutReadBack) {
+    ProcessorLink link;
+    link.deviceId = 1;
+    link.ipAddress = INADDR_LOOPBACK;
+    link.tcpPort = RefusedPort();
+    TraceCapture trace;
+    ScopedFakeClock clock;
+    EXPECT_EQ(Connect(link), 0);
+    EXPECT_EQ(link.connected, 0);
+    EXPECT_EQ(link.socketHandle, -1);
+    EXPECT_TRUE(clock.clock.Requests().empty());
+    int socketHandle = -1;
+    EXPECT_EQ(OpenTcp(socketHandle, INADDR_LOOPBACK, link.tcpPort), 0);
+    EXPECT_EQ(socketHandle, -1);
+}
+
+// Ports outside 0..65535 fail without any network activity, even where their low 16 bits
+// would name a port that is listening.
+TEST(LinkConnectFailureTest, PortOutOfRangeFailsWithoutTrying) {
+    Simulator sim;
+    const int port = sim.ListenTcp();
+    ASSERT_GT(port, 0);
+    for (int tcpPort : {65536, 65536 + port, port - 65536, -1}) {
+        ProcessorLink link;
+        link.deviceId = 1;
+        link.ipAddress = INADDR_LOOPBACK;
+        link.tcpPort = tcpPort;
+        ScopedFakeClock clock;
+        EXPECT_EQ(Connect(link), 0) << tcpPort;
+        EXPECT_EQ(link.connected, 0);
+        EXPECT_EQ(link.socketHandle, -1);
+        EXPECT_TRUE(clock.clock.Requests().empty()) << tcpPort;
+    }
+    EXPECT_TRUE(sim.ReceivedFrames().empty());
+}
+
+TEST(LinkConnectFailureTest, MissingSerialPortFails) {
+    ProcessorLink link;
+    link.useSerial = 1;
+    link.comName = "/dev/vuz460-no-such-port";
+    TraceCapture trace;
+    ScopedFakeClock clock;
+    EXPECT_EQ(Connect(link), 0);
+    EXPECT_EQ(link.connected, 0);
+    EXPECT_EQ(link.serialPort.lastError, ENOENT);
+    EXPECT_EQ(trace.Text().rfind("CreateFile Error\nGetLastError: ", 0), 0u);
+    EXPECT_TRUE(clock.clock.Requests().empty());
+}
+
+// Serial replies that the driver hands over in two pieces.
+TEST(LinkConnectTraceTest, SplitRepliesOverThePtyAreGatheredAndTracedPerPiece) {
+    SimOptions options;
+    options.chunks = {5, 8};
+    // Well above the 30 ms of real time a poll takes below, so each piece is read on its own.
+    options.chunkPauseMs = 80;
+    Simulator sim(options);
+    ProcessorLink link;
+    link.deviceId = 1;
+    ASSERT_TRUE(Attach(sim, link, Via::kPty));
+    TraceCapture trace;
+    ScopedFakeClock clock(10);
+    ASSERT_EQ(Connect(link), 1);
+    const int requests = static_cast<int>(sim.ReceivedFrames().size());
+    EXPECT_EQ(requests, 4);  // switcher without PIP
+    EXPECT_EQ(trace.Count("->"), requests);
+    EXPECT_EQ(trace.Count("<-"), 2 * requests);
+    EXPECT_EQ(link.resolution, 6);
+    CloseTransport(link);
+}
+
+TEST(LinkConnectTest, ConnectingAgainReplacesTheOpenLink) {
+    for (Via via : {Via::kTcp, Via::kPty}) {
+        Simulator sim;
+        ProcessorLink link;
+        link.deviceId = 1;
+        ASSERT_TRUE(Attach(sim, link, via));
+        TraceCapture trace;
+        ScopedFakeClock clock;
+        ASSERT_EQ(Connect(link), 1);
+        EXPECT_EQ(Connect(link), 1);
+        EXPECT_EQ(link.connected, 1);
+        EXPECT_EQ(CloseTransport(link), 1);
+        EXPECT_EQ(link.socketHandle, -1);
+        EXPECT_EQ(link.serialPort.handle, -1);
+        EXPECT_EQ(link.serialPort.isOpen, 0);
+    }
+}
+
+}  // namespace
