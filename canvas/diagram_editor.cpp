@@ -321,8 +321,9 @@ void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double va
         }
     }
     if (!hidden.isEmpty()) {
-        painter.setClipRegion(QRegion(QRect(paper.left, paper.top, paper.Width(), paper.Height())) -
-                              hidden);
+        // The frame may reach beyond the paper: only the covered parts are left out.
+        const QRect surface(0, 0, painter.device()->width(), painter.device()->height());
+        painter.setClipRegion(QRegion(painter.transform().inverted().mapRect(surface)) - hidden);
     }
     DrawBackground(painter, paper);
     if (gridVisible) {
