@@ -22,6 +22,7 @@ constexpr int kPaperWidth = 3680;
 constexpr int kPaperHeight = 632;
 constexpr int kWarmup = 20;
 constexpr int kSamples = 300;
+constexpr int kRun = 30;
 
 // The title band the way a per-pixel surface write would make it.
 class CPixelBandButton : public CDiagramButton {
@@ -98,14 +99,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int drawsBefore = whole->container.GetAt(0)->drawCount;
-    // The two variants take turns, so that the load of the machine weighs on both alike.
+    // Runs of paints of one canvas, as while dragging; the variants take turns by run so
+    // that the load of the machine weighs on both alike.
     std::vector<double> wholeSamples, pixelSamples;
-    for (int i = 0; i < kWarmup + kSamples; ++i) {
-        const double wholeMs = whole->PaintMs();
-        const double pixelMs = pixels->PaintMs();
-        if (i >= kWarmup) {
-            wholeSamples.push_back(wholeMs);
-            pixelSamples.push_back(pixelMs);
+    for (int i = 0; i < kWarmup; ++i) {
+        whole->PaintMs();
+        pixels->PaintMs();
+    }
+    for (int run = 0; run < kSamples / kRun; ++run) {
+        for (int i = 0; i < kRun; ++i) {
+            wholeSamples.push_back(whole->PaintMs());
+        }
+        for (int i = 0; i < kRun; ++i) {
+            pixelSamples.push_back(pixels->PaintMs());
         }
     }
     if (whole->container.GetAt(0)->drawCount - drawsBefore != kWarmup + kSamples) {

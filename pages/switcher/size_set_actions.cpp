@@ -3,25 +3,12 @@
 
 #include "clock.h"
 #include "commands.h"
+#include "common/page_buttons.h"
 #include "common/page_messages.h"
+#include "common/progress_texts.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "switcher/size_set.h"
-
-namespace {
-
-// Progress texts.
-constexpr int kTextVgaChecking = 8;
-constexpr int kTextPipOpening = 9;
-constexpr int kTextPipClosing = 10;
-constexpr int kTextGettingData = 11;
-constexpr int kTextUpImage = 12;
-constexpr int kTextSwitchingInput = 13;
-constexpr int kTextProceeding = 14;
-
-constexpr int kVga = 3;
-
-}  // namespace
 
 void CSizeSet::OnInputButton(int code) {
     operations.WaitForWorker();
@@ -114,7 +101,7 @@ void CSizeSet::OnAuto() {
         ShowBusyMessage(this);
         return;
     }
-    if (theLink->windowInput[0] != kVga) {
+    if (theLink->windowInput[0] != kInputVga) {
         ShowVgaOnlyMessage(this);
         return;
     }

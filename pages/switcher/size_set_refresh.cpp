@@ -1,14 +1,13 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "common/input_captions.h"
 #include "common/page_buttons.h"
 #include "diagram_button.h"
 #include "processor_link.h"
 #include "switcher/size_set.h"
 
 namespace {
-
-constexpr int kVga = 3;
 
 // The wide and tall output timings the processor cannot wipe in.
 bool WipesUnavailable(int resolution) {
@@ -50,15 +49,10 @@ void CSizeSet::UpdateInputIndicators() {
     }
     firstRow.Latch(link.windowInput[0]);
     autoButton->setEnabled(link.switchMode == 0 && link.pipEnabled == 0 &&
-                           link.windowInput[0] == kVga);
+                           link.windowInput[0] == kInputVga);
     if (link.switchMode != 0 && link.pipEnabled == 0) {
-        const bool chinese = link.language != 0;
-        currentInputCaption->setText(
-            (chinese ? QStringLiteral("当前信号:  ") : QStringLiteral("Curr. input:  ")) +
-            InputCaption(link.windowInput[0]));
-        preselectedInputCaption->setText(
-            (chinese ? QStringLiteral("预选信号:  ") : QStringLiteral("Pre. input:  ")) +
-            InputCaption(link.windowInput[1]));
+        currentInputCaption->setText(CurrentInputText(link.language, link.windowInput[0]));
+        preselectedInputCaption->setText(PreselectedInputText(link.language, link.windowInput[1]));
         currentInputCaption->show();
         preselectedInputCaption->show();
         firstRow.AlsoLatch(link.windowInput[1]);

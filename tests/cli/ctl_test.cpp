@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -523,11 +526,17 @@ TEST_P(CtlUsage, IsRefusedBeforeAnythingIsOpened) {
 INSTANTIATE_TEST_SUITE_P(Values, CtlUsage, testing::ValuesIn(kUsageCases));
 
 TEST_F(CtlTest, LinkFailuresExitWithTwo) {
-    Simulator closed;
-    int unused = closed.ListenTcp();
-    closed.Stop();
-    CtlResult refused =
-        Run({"--tcp", "127.0.0.1:" + std::to_string(unused), "--id", "1"}, {"status"});
+    // A bound socket that never listens holds a port that refuses every connection.
+    int holder = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), length), 0);
+    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &length), 0);
+    CtlResult refused = Run(
+        {"--tcp", "127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "--id", "1"}, {"status"});
+    close(holder);
     EXPECT_EQ(refused.status, 2);
     EXPECT_NE(refused.err.find("cannot connect"), std::string::npos) << refused.err;
 

@@ -139,9 +139,7 @@ protected:
         return shown;
     }
 
-    // Replies get 120 ms of real time: a read that follows a command at once can wait for
-    // loopback's delayed acknowledgement (about 40 ms) while Nagle holds the request back.
-    ScopedFakeClock clock{25};
+    ScopedFakeClock clock;
     QTemporaryDir dir;
     std::unique_ptr<Simulator> sim;
     std::unique_ptr<ProcessorLink> link;

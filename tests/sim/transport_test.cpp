@@ -179,7 +179,7 @@ TEST(SimTcp, RefusesBadAddressesAndStopsCleanly) {
     EXPECT_LT(SteadyClock::now() - start, std::chrono::seconds(1));
     open.Write(kStatusRequest);
     EXPECT_TRUE(open.Read(13, 300).empty());
-    EXPECT_FALSE(SimClient::Tcp(port).ok());
+    EXPECT_TRUE(open.closed()) << "stopping closes the connections too";
 }
 
 }  // namespace
