@@ -45,9 +45,6 @@ public:
 
     virtual void SetZoom(double zoom);
     double GetZoom() const { return zoom; }
-    void SetZoomStep(double step) { zoomStep = step; }
-    void SetZoomMax(double value) { zoomMax = value; }
-    void SetZoomMin(double value) { zoomMin = value; }
 
     // The container takes ownership; no redraw.
     virtual void AddObject(CDiagramEntity* entity);
@@ -79,8 +76,6 @@ public:
     int GetRestraint() const { return restraint; }
     void SetMargins(int left, int top, int right, int bottom);
     void SetKeyInterface(int bits) { keyInterface = bits; }
-    int GetKeyInterface() const { return keyInterface; }
-    void SetOutsideColor(ColourRef colour) { outsideColor = colour; }
 
     void RestrainPoint(double& x, double& y) const;
     void RestrainRect(double& left, double& top, double& right, double& bottom) const;
@@ -94,6 +89,8 @@ public:
 
     // Paints at once (the redraw the input handlers end with); nothing happens while hidden.
     void Redraw();
+    // Asks for a paint from the event loop.
+    void Invalidate();
 
     const CanvasNotifyList& GetNotifyList() const { return notifyList; }
     int GetInteractMode() const { return interactMode; }
@@ -102,7 +99,8 @@ public:
     int GetPanTimerId() const { return panTimer.timerId(); }
     QPoint GetPanAnchor() const { return {panAnchorX, panAnchorY}; }
 
-    // Runs EraseBackground and Draw into an image of the client's size; Paint copies it out.
+    // Runs EraseBackground and Draw into an image of the client's size; each paint copies it
+    // to the window once.
     const QImage& RenderOffscreen();
 
 signals:

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "worker.h"
 
@@ -23,6 +24,11 @@ public:
     void Run(int textIndex, std::function<void()> locked, std::function<void()> afterLock = {},
              int fixedWaitMs = 0);
 
+    // A handler's own step after Run: at once when the worker has finished, else (the dialog
+    // was closed early) after the worker's follow-up, so that it never reads the record while
+    // the worker still writes it.
+    void ThenOnUi(std::function<void()> step);
+
     // Waits for a worker that an Escape-closed dialog left running and lets its follow-up run,
     // so that no action talks to the processor while a worker still does.
     void WaitForWorker();
@@ -31,7 +37,11 @@ public:
     CProgress& Progress() { return *progress; }
 
 private:
-    CProgress* progress = nullptr;    // child of the page
-    std::shared_ptr<bool> pageAlive;  // read and written on the UI thread only
-    CWorker worker;                   // last: joined before anything it uses goes away
+    CProgress* progress = nullptr;  // child of the page
+    struct UiState {
+        bool pageAlive = true;
+        std::vector<std::function<void()>> laterSteps;
+    };
+    std::shared_ptr<UiState> ui;  // read and written on the UI thread only
+    CWorker worker;               // last: joined before anything it uses goes away
 };

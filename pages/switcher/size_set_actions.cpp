@@ -1,4 +1,3 @@
-#include <QLabel>
 #include <utility>
 
 #include "clock.h"
@@ -44,7 +43,7 @@ void CSizeSet::OnInputButton(int code) {
             StatusRead(*theLink);
         },
         [this] { UpdateInputIndicators(); }, kSelectInputWaitMs);
-    UpdateInputIndicators();
+    operations.ThenOnUi([this] { UpdateInputIndicators(); });
 }
 
 void CSizeSet::OnPipInputButton(int code) {
@@ -66,7 +65,7 @@ void CSizeSet::OnPipInputButton(int code) {
             },
             [this] { UpdateInputIndicators(); }, kLayerInputWaitMs);
     }
-    UpdatePipInputIndicators();
+    operations.ThenOnUi([this] { UpdatePipInputIndicators(); });
 }
 
 void CSizeSet::OnTake() {
@@ -146,7 +145,7 @@ void CSizeSet::OnPip() {
             FullReadback(*theLink);
         },
         [this] { RefreshPage(); }, kPipWaitMs);
-    HighlightPreset(link.presetIndex);
+    operations.ThenOnUi([this] { HighlightPreset(theLink->presetIndex); });
 }
 
 void CSizeSet::OnOneKeySwitch() {

@@ -288,7 +288,17 @@ TEST_F(CanvasInteraction, RubberBandTouchingAnEdgeSelectsNothing) {
     Release({80, 50});
     EXPECT_FALSE(first->IsSelected());
     Press({90, 100});
+    const int drawsBefore = first->drawCount;
     MoveTo({79, 50});
+    // The band is drawn over the last full paint, inverting what lies under it.
+    EXPECT_EQ(first->drawCount, drawsBefore);
+    const QImage shown = canvas.viewport()->grab().toImage();
+    int inverted = 0;
+    for (int y = 50; y < 100; ++y) {
+        inverted += (shown.pixel(79, y) & 0xFFFFFF) == (~PixelAt(79, y) & 0xFFFFFF) ? 1 : 0;
+    }
+    EXPECT_GT(inverted, 10);  // a dotted outline along the band's left edge
+    EXPECT_EQ(shown.pixel(84, 75) & 0xFFFFFF, PixelAt(84, 75));
     Release({79, 50});
     EXPECT_TRUE(first->IsSelected());
     EXPECT_FALSE(second->IsSelected());

@@ -81,6 +81,33 @@ TEST(CommonBackgroundOperation, EscapeReturnsEarlyAndTheFollowUpWaitsForTheWorke
     EXPECT_FALSE(operation.Running());
 }
 
+TEST(CommonBackgroundOperation, LaterStepsOfAnEscapedOperationWaitForTheFollowUp) {
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    std::vector<const char*> order;
+    operation.Run(
+        13, [] {}, [&order] { order.push_back("follow-up"); });
+    operation.ThenOnUi([&order] { order.push_back("later"); });
+    EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
+
+    order.clear();
+    std::atomic<bool> release{false};
+    PressEscape(operation.Progress());
+    operation.Run(
+        13,
+        [&release] {
+            while (!release) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        },
+        [&order] { order.push_back("follow-up"); });
+    operation.ThenOnUi([&order] { order.push_back("later"); });
+    EXPECT_TRUE(order.empty());
+    release = true;
+    operation.WaitForWorker();
+    EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
+}
+
 TEST(CommonBackgroundOperation, NoFollowUpForAPageThatIsGone) {
     auto page = std::make_unique<QWidget>();
     auto operation = std::make_unique<CBackgroundOperation>(page.get());

@@ -1,5 +1,7 @@
 // PIP, the second input row, the memories M1..M4 and the top image of the Switcher page.
 
+#include <QTimer>
+
 #include "switcher_fixture.h"
 
 namespace {
@@ -229,6 +231,30 @@ TEST_F(SwitcherPip, TopImageTilesAreSelectedAndInFront) {
             EXPECT_EQ(canvas->container.GetAt(1), topTile) << "top " << top;
         }
     }
+}
+
+TEST_F(SwitcherPip, EscapedOperationRefreshesOnceTheWorkerIsDone) {
+    Open({}, [](SimState& s) { s.windowInput = {kV1, kDvi, 0, 0}; });
+    CProgress& progress = page->Operations().Progress();
+    QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
+    page->OnPip();
+    // The dialog is gone, the read-back still runs; the page catches up when it is done.
+    Settle();
+    EXPECT_EQ(link->pipEnabled, 1);
+    EXPECT_TRUE(PipInput(kV1)->isVisibleTo(page.get()));
+    EXPECT_TRUE(Field(3, 0)->isVisibleTo(page.get()));
+    EXPECT_TRUE(Button("preset0")->isVisibleTo(page.get()));
+}
+
+TEST_F(SwitcherPip, ClosingThePageWhileItsWorkerRunsIsSafe) {
+    Open();
+    CProgress& progress = page->Operations().Progress();
+    QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
+    page->OnPip();
+    ASSERT_TRUE(page->Operations().Running());
+    page.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Commands(), std::vector<Frame>{MakeFrame({0x04, 0x00, 0x01})});
 }
 
 }  // namespace
