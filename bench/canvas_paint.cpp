@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "canvas window was not exposed\n");
         return 1;
     }
+    // The machine's floor for the one copy every paint makes: a plain copy of an image of the
+    // client's size, measured alongside, since memory bandwidth here varies with the load.
+    const QImage& source = whole->canvas.RenderOffscreen();
+    QImage target(source.size(), source.format());
+    std::vector<double> copySamples;
     const int drawsBefore = whole->container.GetAt(0)->drawCount;
     // Runs of paints of one canvas, as while dragging; the variants take turns by run so
     // that the load of the machine weighs on both alike.
@@ -113,6 +119,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kRun; ++i) {
             pixelSamples.push_back(pixels->PaintMs());
         }
+        for (int i = 0; i < kRun; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            std::memcpy(target.bits(), source.constBits(), source.sizeInBytes());
+            copySamples.push_back(timer.nsecsElapsed() / 1e6);
+        }
     }
     if (whole->container.GetAt(0)->drawCount - drawsBefore != kWarmup + kSamples) {
         std::fprintf(stderr, "the canvas did not paint on every redraw\n");
@@ -125,5 +137,7 @@ int main(int argc, char** argv) {
     std::printf("  title bands as rectangles: %.3f ms (goal <= 2 ms)\n", wholeMs);
     std::printf("  title bands pixel by pixel: %.3f ms\n", pixelMs);
     std::printf("  ratio pixel/rectangle: %.2f\n", pixelMs / wholeMs);
+    std::printf("  for reference, one copy of a %dx%d image: %.3f ms\n", kPaperWidth, kPaperHeight,
+                Median(copySamples));
     return 0;
 }

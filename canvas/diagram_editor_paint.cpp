@@ -11,6 +11,7 @@ int Round(double value) {
 }
 
 }  // namespace
+
 const QImage& CDiagramEditor::RenderOffscreen() {
     const QSize client = viewport()->size();
     if (offscreen.size() != client) {

@@ -15,6 +15,7 @@ struct RenderCase {
     int language;
     int pip;
     int switchMode;
+    bool unsaved = false;  // a typed, unsaved value in the image-2 output row
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) {
@@ -40,6 +41,9 @@ TEST_P(SwitcherRender, RendersPage) {
         s.windowInput = {5, 1, 0, 0};
         s.layerOrder = c.pip;
     });
+    if (c.unsaved) {
+        Field(3, 2)->setText(QStringLiteral("1000"));
+    }
     page->show();
     QCoreApplication::processEvents();
     const QImage image = page->grab().toImage();
@@ -58,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(States, SwitcherRender,
                                            RenderCase{"switcher_en_pip.png", 0, 1, 0},
                                            RenderCase{"switcher_zh_one_key.png", 1, 0, 0},
                                            RenderCase{"switcher_zh_preselect.png", 1, 0, 1},
-                                           RenderCase{"switcher_zh_pip.png", 1, 1, 0}),
+                                           RenderCase{"switcher_zh_pip.png", 1, 1, 0},
+                                           RenderCase{"switcher_en_pip_unsaved.png", 0, 1, 0,
+                                                      true}),
                          [](const ::testing::TestParamInfo<RenderCase>& info) {
                              QString name = QString::fromLatin1(info.param.file);
                              name.chop(4);
