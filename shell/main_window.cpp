@@ -64,7 +64,7 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
 
     // Chosen once, from the language a successful connect may just have brought.
     labelFont = LabelFont(theLink->language);
-    labelBrush = QBrush(QColor(kButtonFaceColour));
+    labelBrush = QBrush(QColor(theme::kButtonFaceRgb));
     for (QLabel* label : labels) {
         label->setFont(labelFont);
         QPalette palette = label->palette();
@@ -78,7 +78,7 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
 void CCVUZ460Dlg::CreateControls() {
     setFont(DialogFont());
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(kButtonFaceColour));
+    palette.setColor(QPalette::Window, QColor(theme::kButtonFaceRgb));
     setPalette(palette);
     const DialogUnits units(font());
     setFixedSize(units.Size(kWidthDu, kHeightDu));

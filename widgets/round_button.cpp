@@ -46,8 +46,8 @@ void StretchCopy(const QImage& source, int sx, int sy, int sw, int sh, QImage& t
 }  // namespace
 
 CRoundButtonStyle::CRoundButtonStyle() {
-    const QRgb face = kButtonFaceColour;
-    const QRgb shadow = kButtonShadowColour;
+    const QRgb face = theme::kButtonFaceRgb;
+    const QRgb shadow = theme::kShadowRgb;
     colours[kDisabled] = {face, face, face};
     colours[kNormal] = {face, qRgb(255, 255, 255), qRgb(255, 255, 255)};
     colours[kLatched] = {face, qRgb(0, 255, 0), shadow};
@@ -185,7 +185,7 @@ void CRoundButton::paintEvent(QPaintEvent*) {
 
 void CRoundButton::ComposeStateImages() {
     // Without a style there is no face; what the image held is cleared for the captions.
-    stateImages.fill(kButtonFaceColour);
+    stateImages.fill(theme::kButtonFaceRgb);
     if (style == nullptr) {
         return;
     }

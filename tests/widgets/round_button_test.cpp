@@ -123,7 +123,7 @@ TEST(RoundButtonPaint, EachStateShowsItsRing) {
 
     button.setEnabled(false);
     const QImage disabled = Paint(button);
-    EXPECT_EQ(disabled.pixel(ringTop), kButtonFaceColour);
+    EXPECT_EQ(disabled.pixel(ringTop), theme::kButtonFaceRgb);
     EXPECT_EQ(button.StateRow(), CRoundButtonStyle::kDisabled);
 }
 
@@ -202,8 +202,8 @@ TEST(RoundButtonStyleSharing, WithoutStyleOnlyTheCaptionIsDrawn) {
     CRoundButton button(nullptr, QStringLiteral("X"));
     button.resize(40, 20);
     const QImage image = Paint(button);
-    EXPECT_EQ(image.pixel(2, 2), kButtonFaceColour);
-    EXPECT_EQ(image.pixel(20, 1), kButtonFaceColour);
+    EXPECT_EQ(image.pixel(2, 2), theme::kButtonFaceRgb);
+    EXPECT_EQ(image.pixel(20, 1), theme::kButtonFaceRgb);
 }
 
 }  // namespace
