@@ -13,29 +13,8 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     exit 1
 fi
 
-missing_dependencies() {
-    command -v cmake >/dev/null && command -v g++ >/dev/null || return 0
-    if command -v dpkg-query >/dev/null; then
-        local package
-        for package in qt6-base-dev libgtest-dev fonts-noto-cjk fonts-dejavu-core; do
-            dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-                return 0
-        done
-    fi
-    return 1
-}
-
-if missing_dependencies; then
-    if [[ -x "$root/scripts/setup-deps.sh" ]]; then
-        "$root/scripts/setup-deps.sh"
-    else
-        sudo=""
-        [[ $(id -u) -eq 0 ]] || sudo=sudo
-        $sudo apt-get update
-        $sudo apt-get install -y --no-install-recommends cmake g++ make qt6-base-dev \
-            qt6-serialport-dev libgtest-dev fonts-noto-cjk fonts-dejavu
-    fi
-fi
+# Quiet and quick when everything is there already.
+"$root/scripts/setup-deps.sh"
 
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j "$jobs" --target vuz460 vuz460-sim
