@@ -17,31 +17,31 @@ std::vector<std::string> Words(const char* list) {
     return words;
 }
 
-std::string Range(const CtlArgSpec& spec) {
-    if (spec.input) {
+std::string Range(const CtlArgSpec& rule) {
+    if (rule.input) {
         return "SDI, HDMI, DVI, VGA, V2, V1 or 0..5";
     }
-    if (spec.words) {
-        std::vector<std::string> words = Words(spec.words);
+    if (rule.words) {
+        std::vector<std::string> words = Words(rule.words);
         std::string text;
         for (size_t i = 0; i < words.size(); ++i) {
             text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
         }
         return text;
     }
-    std::string text = std::to_string(spec.low) + ".." + std::to_string(spec.high);
-    if (spec.excluded >= 0)
-        text += " except " + std::to_string(spec.excluded);
+    std::string text = std::to_string(rule.low) + ".." + std::to_string(rule.high);
+    if (rule.excluded >= 0)
+        text += " except " + std::to_string(rule.excluded);
     return text;
 }
 
-bool ParseOne(const std::string& word, const CtlArgSpec& spec, int& value) {
-    if (spec.input) {
+bool ParseOne(const std::string& word, const CtlArgSpec& rule, int& value) {
+    if (rule.input) {
         value = ParseInputName(word.c_str());
         return value >= 0;
     }
-    if (spec.words) {
-        std::vector<std::string> words = Words(spec.words);
+    if (rule.words) {
+        std::vector<std::string> words = Words(rule.words);
         for (size_t i = 0; i < words.size(); ++i) {
             if (word == words[i]) {
                 value = static_cast<int>(i);
@@ -51,8 +51,8 @@ bool ParseOne(const std::string& word, const CtlArgSpec& spec, int& value) {
         return false;
     }
     long number = 0;
-    if (!ParseCtlNumber(word, number) || number < spec.low || number > spec.high ||
-        number == spec.excluded) {
+    if (!ParseCtlNumber(word, number) || number < rule.low || number > rule.high ||
+        number == rule.excluded) {
         return false;
     }
     value = static_cast<int>(number);
@@ -90,8 +90,8 @@ bool ParseCtlArgs(const std::vector<std::string>& words, const std::vector<CtlAr
     return true;
 }
 
-std::string CtlArgUsage(const CtlArgSpec& spec) {
-    if (spec.words)
-        return spec.words;
-    return spec.name;
+std::string CtlArgUsage(const CtlArgSpec& rule) {
+    if (rule.words)
+        return rule.words;
+    return rule.name;
 }

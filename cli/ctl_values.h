@@ -23,4 +23,4 @@ bool ParseCtlArgs(const std::vector<std::string>& words, const std::vector<CtlAr
 bool ParseCtlNumber(const std::string& text, long& value);
 
 // "N 0..100", "INPUT", "on|off": how an argument is shown in the usage.
-std::string CtlArgUsage(const CtlArgSpec& spec);
+std::string CtlArgUsage(const CtlArgSpec& rule);

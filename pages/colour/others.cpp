@@ -258,23 +258,23 @@ void COthers::ShowOutOfRange() {
 void COthers::OnSetValue(int v) {
     setButtons[v]->SetLatched(true);
     setButtons[v]->update();
-    const ValueSpec& spec = kValueSpecs[v];
+    const ValueSpec& rule = kValueSpecs[v];
     const int value = FieldValue(valueEdits[v]);
-    if (!InRange(value, 0, spec.maximum)) {
+    if (!InRange(value, 0, rule.maximum)) {
         ShowOutOfRange();
         return;
     }
-    theLink->*spec.field = value;
-    spec.send(*theLink, value);
+    theLink->*rule.field = value;
+    rule.send(*theLink, value);
 }
 
 void COthers::OnResetValue(int v) {
     resetButtons[v]->SetLatched(true);
     resetButtons[v]->update();
-    const ValueSpec& spec = kValueSpecs[v];
-    theLink->*spec.field = spec.resetValue;
-    spec.send(*theLink, spec.resetValue);
-    valueEdits[v]->setText(QString::number(spec.resetValue));
+    const ValueSpec& rule = kValueSpecs[v];
+    theLink->*rule.field = rule.resetValue;
+    rule.send(*theLink, rule.resetValue);
+    valueEdits[v]->setText(QString::number(rule.resetValue));
 }
 
 void COthers::OnValueEdited(int field) {
