@@ -14,10 +14,6 @@ namespace {
 constexpr int kDotEvery = 5;  // one dot every five grid steps
 const QColor kSectionTextColour(169, 169, 169);
 
-int Round(double value) {
-    return static_cast<int>(value + 0.5);
-}
-
 // A 2-pixel line at coordinate c covers c - 1 and c. The white dotted pattern is two pixels
 // on, two off, filled as squares: far cheaper than stroking a wide dashed pen.
 void DrawDottedLine(QPainter& painter, int x1, int y1, int x2, int y2) {

@@ -3,18 +3,6 @@
 #include <QScrollBar>
 #include <algorithm>
 
-namespace {
-
-int Trunc(double value) {
-    return static_cast<int>(value);
-}
-
-int Round(double value) {
-    return static_cast<int>(value + 0.5);
-}
-
-}  // namespace
-
 CDiagramEditor::CDiagramEditor() {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);

@@ -21,10 +21,6 @@ constexpr int kWheelDelta = 120;
 // One wheel accumulator for every canvas, so that partial notches carry over between them.
 int wheelAccumulator = 0;
 
-int Round(double value) {
-    return static_cast<int>(value + 0.5);
-}
-
 bool MovesLeft(int code) {
     return code == 2 || code == 5 || code == 8;
 }

@@ -4,14 +4,6 @@
 
 #include "diagram_editor.h"
 
-namespace {
-
-int Round(double value) {
-    return static_cast<int>(value + 0.5);
-}
-
-}  // namespace
-
 const QImage& CDiagramEditor::RenderOffscreen() {
     const QSize client = viewport()->size();
     if (offscreen.size() != client) {

@@ -1,17 +1,5 @@
 #include "diagram_entity.h"
 
-namespace {
-
-int Trunc(double value) {
-    return static_cast<int>(value);
-}
-
-int Round(double value) {
-    return static_cast<int>(value + 0.5);
-}
-
-}  // namespace
-
 CDiagramEntity::CDiagramEntity() {
     Clear();
 }
