@@ -1,8 +1,12 @@
 #pragma once
 
 // Paper and screen coordinates convert by truncation toward zero, or by adding one half first.
-inline int Trunc(double value) { return static_cast<int>(value); }
-inline int Round(double value) { return static_cast<int>(value + 0.5); }
+inline int Trunc(double value) {
+    return static_cast<int>(value);
+}
+inline int Round(double value) {
+    return static_cast<int>(value + 0.5);
+}
 
 // An integer rectangle given by its edges; the right and bottom edges lie outside it.
 struct DiagramRect {
