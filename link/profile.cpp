@@ -152,7 +152,13 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 int WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& value) {
     std::vector<Line> lines;
-    ReadLines(path, lines);
+    // A file that may not be written stays as it is, although the rename through its folder
+    // would get past its permissions; one that may not be read would lose its other lines.
+    if (faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0 &&
+        (faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
+         !ReadLines(path, lines))) {
+        return 0;
+    }
     const bool crlf = !lines.empty() && lines.front().crlf;
     const Line entry{key + "=" + value, crlf};
 

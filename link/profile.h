@@ -12,6 +12,7 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
                               int bufferSize = 260);
 
 // Sets `key` in `section`, creating the section or the file when missing. The file is replaced
-// atomically (temporary file in the same folder, then rename). 1 = written, 0 = failed.
+// atomically (temporary file in the same folder, then rename); a file that exists but cannot
+// be read and written is left as it is. 1 = written, 0 = failed.
 int WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& value);

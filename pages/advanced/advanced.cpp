@@ -159,6 +159,8 @@ void CAdvanced::OnAppModeList(int position) {
 }
 
 void CAdvanced::OnSet() {
+    // Compare with the record only once a worker that Escape left running has ended.
+    worker.Wait();
     setButton->update();
     ProcessorLink& link = *theLink;
     if (pendingResolution == link.resolution && pendingAppMode == link.appMode) {
@@ -194,7 +196,9 @@ void CAdvanced::RunPendingAction() {
     }
 }
 
+// The language and output-4 commands go out between operations, never beside a worker's frames.
 void CAdvanced::OnLanguageRadio(int chinese) {
+    worker.Wait();
     ProcessorLink& link = *theLink;
     SetLanguage(link, chinese);
     link.language = chinese;
@@ -204,5 +208,6 @@ void CAdvanced::OnLanguageRadio(int chinese) {
 }
 
 void CAdvanced::OnOut4Radio(int mode) {
+    worker.Wait();
     SetOut4Resolution(*theLink, mode);
 }

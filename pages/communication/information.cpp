@@ -182,7 +182,10 @@ void CInformation::SetCaptions() {
                                                    : Caption("连接", "Connect"));
 }
 
+// The handlers that read or change the link first let a connect that Escape left running end:
+// whether the link is up is known only then, and its frames carry the device ID.
 void CInformation::OnTransportRadio(int serial) {
+    worker.Wait();
     if (theLink->connected == 1) {
         (theLink->useSerial != 0 ? serialRadio : networkRadio)->setChecked(true);
         ShowPageMessage(this, Caption("请先关闭连接", "Please close the connection"));
@@ -192,6 +195,7 @@ void CInformation::OnTransportRadio(int serial) {
 }
 
 void CInformation::OnDeviceIdRadio(int number) {
+    worker.Wait();
     theLink->deviceId = number;
     const QSignalBlocker blocker(deviceIdList);
     deviceIdList->setCurrentIndex(number - 1);
@@ -201,6 +205,7 @@ void CInformation::OnDeviceIdList(int index) {
     if (index < 0) {
         return;
     }
+    worker.Wait();
     theLink->deviceId = deviceIdList->itemText(index).toInt();
     CheckDeviceIdRadio(theLink->deviceId);
 }
@@ -223,6 +228,7 @@ void CInformation::OnGet() {
 }
 
 void CInformation::OnConnect() {
+    worker.Wait();
     connectButton->update();
     ProcessorLink& link = *theLink;
     if (link.connected == 1) {

@@ -216,6 +216,92 @@ INSTANTIATE_TEST_SUITE_P(LinkConnectModes, ConnectTest,
                                     (std::get<1>(info.param) == Via::kTcp ? "Tcp" : "Pty");
                          });
 
+// Only the status, the picture and the switcher's four layer reads decide the result; a read
+// that goes unanswered ends the sequence there, and what was decoded before it stays.
+TEST(LinkReadbackTest, FullReadbackThatStopsHalfWay) {
+    const struct {
+        const char* name;
+        int appMode, pip, answered, result;
+        int requests;  // sent, the unanswered one included
+    } cases[] = {
+        {"no picture", 0, 0, 1, 0, 2},
+        {"third layer window", 0, 1, 4, 0, 5},
+        {"layer border", 0, 1, 6, 1, 7},
+        {"window pair", 0, 0, 2, 1, 3},
+        {"mosaic read", 2, 0, 4, 1, 5},
+        {"output window, then the mosaic read", 3, 0, 3, 1, 5},
+        {"window border, then the first image", 4, 0, 2, 1, 4},
+        {"second image window", 5, 0, 4, 1, 5},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        options.appMode = c.appMode;
+        options.pip = c.pip;
+        options.dropAfterFrames = c.answered;
+        Simulator sim(options);
+        SimState state = sim.State();
+        state.brightness = 75;
+        sim.SetState(state);
+        ProcessorLink link;
+        link.deviceId = 1;
+        ASSERT_TRUE(Attach(sim, link, Via::kTcp));
+        ASSERT_EQ(OpenTcp(link.socketHandle, link.ipAddress, link.tcpPort), 1);
+        ScopedFakeClock clock;
+        EXPECT_EQ(FullReadback(link), c.result) << c.name;
+        EXPECT_EQ(clock.clock.Count(kFramePauseMs), c.requests) << c.name;
+        EXPECT_EQ(link.appMode, c.appMode) << c.name;
+        EXPECT_EQ(link.brightness, c.answered >= 2 ? 75 : 0) << c.name;
+        CloseTransport(link);
+    }
+}
+
+// The picture read adds the border of the selected layer or image where the mode has one.
+TEST(LinkReadbackTest, PictureReadAndItsBorderRead) {
+    const struct {
+        int appMode, pip;
+        std::vector<Request> requests;
+    } cases[] = {
+        {0, 0, {{0x08, 0}}},
+        {0, 1, {{0x08, 0}, {0x0E, 1}}},
+        {2, 0, {{0x08, 0}}},
+        {4, 0, {{0x08, 0}, {0x0D, 1}}},
+        {5, 0, {{0x08, 0}, {0x0D, 1}}},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        options.appMode = c.appMode;
+        options.pip = c.pip;
+        Simulator sim(options);
+        SimState state = sim.State();
+        state.contrast = 60;
+        state.windowBorder[1] = {1, 10, 20, 30, 4};
+        state.layerBorder[1] = {1, 40, 50, 60, 6};
+        sim.SetState(state);
+        ProcessorLink link;
+        link.deviceId = 1;
+        ASSERT_TRUE(Attach(sim, link, Via::kTcp));
+        ASSERT_EQ(OpenTcp(link.socketHandle, link.ipAddress, link.tcpPort), 1);
+        link.appMode = c.appMode;
+        link.pipEnabled = c.pip;
+        link.windowIndex = 1;
+        ScopedFakeClock clock;
+        EXPECT_EQ(PictureRead(link), 1) << c.appMode;
+        EXPECT_EQ(link.contrast, 60) << c.appMode;
+        EXPECT_EQ(Requests(sim, 1), c.requests) << c.appMode;
+        EXPECT_EQ(link.layerBorder[1].width, c.pip ? 6 : 0) << c.appMode;
+        EXPECT_EQ(link.windowBorder[1].width, c.appMode >= 4 ? 4 : 0) << c.appMode;
+
+        // A request that goes unanswered decodes nothing.
+        sim.ClearReceived();
+        link.contrast = 0;
+        link.deviceId = 2;
+        EXPECT_EQ(PictureRead(link), 0) << c.appMode;
+        EXPECT_EQ(link.contrast, 0) << c.appMode;
+        EXPECT_EQ(Requests(sim, 2), (std::vector<Request>{{0x08, 0}})) << c.appMode;
+        CloseTransport(link);
+    }
+}
+
 TEST(LinkConnectFailureTest, ProcessorThatNeverAnswersIsClosedAgain) {
     for (Via via : {Via::kTcp, Via::kPty}) {
         SimOptions options;

@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "profile.h"
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
 
 // A fresh folder per test, holding the settings file.
 class LinkSettingsTest : public testing::Test {
@@ -220,6 +224,45 @@ TEST_F(LinkSettingsTest, UnwritableFileIsIgnoredSilently) {
     EXPECT_EQ(link.deviceId, 5);
     EXPECT_TRUE(Files().empty());
     EXPECT_EQ(WriteProfileString(link.settingsPath, "CONNECT", "DeviceID", "5"), 0);
+}
+
+// Runs `routine` as an ordinary user: root would write any file, which is not the case here.
+int AsOrdinaryUser(const std::function<int()>& routine) {
+    if (geteuid() != 0) {
+        return routine();
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(setgid(kNobody) == 0 && setuid(kNobody) == 0 ? routine() : 99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// Replacing the file through its folder would get past the file's own permissions.
+TEST_F(LinkSettingsTest, FileThatMayNotBeWrittenOrReadIsLeftAsItIs) {
+    const std::string before = "[CONNECT]\nSerialTcp=1\nComName=COM2\nDeviceID=3\n";
+    for (const mode_t mode : {0444, 0200}) {
+        WriteFile(before);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+        }
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        const int result = AsOrdinaryUser([this] {
+            ProcessorLink link;
+            link.settingsPath = path;
+            link.deviceId = 9;
+            SaveSettings(link);
+            SaveLanguage(link);
+            return WriteProfileString(path, "CONNECT", "DeviceID", "9");
+        });
+        EXPECT_EQ(result, 0) << std::oct << mode;
+        chmod(path.c_str(), 0644);
+        EXPECT_EQ(ReadFile(), before) << std::oct << mode;
+        EXPECT_EQ(Files(), std::vector<std::string>{"Rudoriza.ini"}) << std::oct << mode;
+    }
 }
 
 TEST_F(LinkSettingsTest, ProfileValuesAreCutToTheBuffer) {

@@ -1,89 +1,31 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
 
 #include "advanced/advanced.h"
-#include "fake_clock.h"
-#include "message_box.h"
-#include "processor_link.h"
+#include "commands.h"
 #include "profile.h"
-#include "progress.h"
 #include "round_button.h"
-#include "simulator.h"
-#include "transport.h"
+#include "setup_page_fixture.h"
 
 namespace {
 
-using Frame = std::array<uint8_t, 13>;
-
-class AdvancedPageTest : public ::testing::Test {
+class AdvancedPageTest : public SetupPageTest<CAdvanced> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settingsPath = dir.filePath(QStringLiteral("Rudoriza.ini")).toStdString();
-        SetMessageSink([this](const MessageRecord& message) { messages.push_back(message); });
-    }
-
-    void TearDown() override {
-        page.reset();
-        if (link) {
-            CloseTransport(*link);
-        }
-        theLink = nullptr;
-        SetMessageSink(nullptr);
-    }
-
     // Connected to a processor started with `options`, the page opened.
     void Open(SimOptions options = {}) {
-        sim = std::make_unique<Simulator>(options);
-        const int port = sim->ListenTcp();
-        ASSERT_GT(port, 0);
-        link.reset(CreateProcessorLink(settingsPath));
-        theLink = link.get();
-        link->deviceId = 1;
-        link->ipAddress = 0x7F000001;
-        link->tcpPort = port;
-        ASSERT_EQ(Connect(*link), 1);
+        StartSimulator(options);
+        CreateLink();
+        ConnectLink();
         sim->ClearReceived();
         clock.clock.Clear();
-        page = std::make_unique<CAdvanced>(nullptr);
-    }
-
-    // The commands the processor has received (read requests left out), once `count` are in.
-    std::vector<Frame> Commands(size_t count) {
-        std::vector<Frame> commands;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            commands.clear();
-            for (const Frame& frame : sim->ReceivedFrames()) {
-                if (frame[2] != 0xFE) {
-                    commands.push_back(frame);
-                }
-            }
-            if (commands.size() >= count) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return commands;
-    }
-
-    static Frame Command(uint8_t code, uint8_t b3 = 0, uint8_t b4 = 0) {
-        return Frame{0x90, 0x01, code, b3, b4, 0, 0, 0, 0, 0, 0, 0, 0x90};
-    }
-
-    template <class T>
-    T* Child(const char* name) {
-        T* child = page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
+        OpenPage();
     }
 
     QStringList Items(QComboBox* list) {
@@ -101,14 +43,6 @@ protected:
         }
         return texts;
     }
-
-    ScopedFakeClock clock;
-    QTemporaryDir dir;
-    std::string settingsPath;
-    std::unique_ptr<Simulator> sim;
-    std::unique_ptr<ProcessorLink> link;
-    std::unique_ptr<CAdvanced> page;
-    std::vector<MessageRecord> messages;
 };
 
 TEST_F(AdvancedPageTest, ShowsTheRecord) {
@@ -176,7 +110,7 @@ TEST_F(AdvancedPageTest, ResolutionCodeFourShowsNoSelectionAndIsSentBack) {
     SimOptions options;
     Open(options);
     link->resolution = 4;
-    page = std::make_unique<CAdvanced>(nullptr);
+    OpenPage();
     EXPECT_EQ(Child<QComboBox>("resolutionList")->currentIndex(), -1);
     Child<QComboBox>("appModeList")->setCurrentIndex(1);
     Child<CRoundButton>("setButton")->click();
@@ -240,6 +174,38 @@ TEST_F(AdvancedPageTest, Output4RadiosSendAtOnceAndLeaveTheRecord) {
     EXPECT_EQ(link->out4Mode, 0);  // follows the processor at the next status read
 }
 
+// After Escape has closed the progress dialog of a reset, the language and output-4 radios
+// send their frames only once the reset's worker has ended, never beside it.
+TEST_F(AdvancedPageTest, RadiosWaitForAWorkerThatEscapeLeftRunning) {
+    class LongWaitWatch : public FakeClock {
+    public:
+        void Sleep(std::chrono::milliseconds duration) override {
+            FakeClock::Sleep(duration);
+            if (duration.count() == kResetDeviceWaitMs) {
+                longWaitEnded = true;
+            }
+        }
+        std::atomic<bool> longWaitEnded{false};
+    };
+    const struct {
+        const char* radio;
+        Frame command;
+    } cases[] = {{"chineseRadio", Command(0x19, 1)}, {"out4FixedRadio", Command(0x1B, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radio);
+        Open();
+        LongWaitWatch watch;
+        SetClock(&watch);
+        EscapeOnShow escape(page->findChild<CProgress*>());
+        Child<CRoundButton>("resetButton")->click();
+        Child<QRadioButton>(c.radio)->click();
+        EXPECT_TRUE(watch.longWaitEnded);
+        EXPECT_EQ(Commands(2), (std::vector<Frame>{Command(0x18), c.command}));
+        page.reset();  // joins the worker, which sleeps on `watch`
+        SetClock(&clock.clock);
+    }
+}
+
 TEST_F(AdvancedPageTest, ProgressTextFollowsTheLanguageWhenShown) {
     SimOptions options;
     options.language = 1;
@@ -255,12 +221,7 @@ TEST_F(AdvancedPageTest, RendersInBothLanguages) {
         SimOptions options;
         options.language = language;
         Open(options);
-        QDir().mkpath(QStringLiteral("screenshots"));
-        page->show();
-        QApplication::processEvents();
-        const QString file =
-            QStringLiteral("screenshots/advanced_%1.png").arg(language ? "zh" : "en");
-        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+        SaveScreenshot(QStringLiteral("advanced_%1").arg(language ? "zh" : "en"));
     }
 }
 

@@ -1,69 +1,33 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "colour/others.h"
-#include "fake_clock.h"
-#include "message_box.h"
-#include "processor_link.h"
 #include "round_button.h"
-#include "simulator.h"
-#include "transport.h"
+#include "setup_page_fixture.h"
 
 namespace {
 
-using Frame = std::array<uint8_t, 13>;
-
-class ColourPageTest : public ::testing::Test {
+class ColourPageTest : public SetupPageTest<COthers> {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        SetMessageSink([this](const MessageRecord& message) { messages.push_back(message); });
-    }
-
-    void TearDown() override {
-        page.reset();
-        if (link) {
-            CloseTransport(*link);
-        }
-        theLink = nullptr;
-        SetMessageSink(nullptr);
-    }
-
     // Connected to a processor started with `options` and then given `adjust`ed state; the
     // page opened on it, after `adjustLink` changed the record the connect read back.
     // The connect's read-back leaves windowIndex at the last image slot in the multi-image
     // modes (3 in App.M5, 2 in App.M6) and at the top layer in the switcher with PIP.
     void Open(SimOptions options = {}, const std::function<void(SimState&)>& adjust = {},
               const std::function<void(ProcessorLink&)>& adjustLink = {}) {
-        sim = std::make_unique<Simulator>(options);
-        if (adjust) {
-            SimState state = sim->State();
-            adjust(state);
-            sim->SetState(state);
-        }
-        const int port = sim->ListenTcp();
-        ASSERT_GT(port, 0);
-        link.reset(CreateProcessorLink(dir.filePath(QStringLiteral("Rudoriza.ini")).toStdString()));
-        theLink = link.get();
-        link->deviceId = 1;
-        link->ipAddress = 0x7F000001;
-        link->tcpPort = port;
-        ASSERT_EQ(Connect(*link), 1);
+        StartSimulator(options, adjust);
+        CreateLink();
+        ConnectLink();
         if (adjustLink) {
             adjustLink(*link);
         }
         sim->ClearReceived();
-        page = std::make_unique<COthers>(nullptr);
+        OpenPage();
     }
 
     static SimOptions Mode(int appMode, int pip = 0) {
@@ -73,44 +37,6 @@ protected:
         return options;
     }
 
-    // The commands the processor has received (read requests left out), once `count` are in.
-    std::vector<Frame> Commands(size_t count) {
-        std::vector<Frame> commands;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            commands.clear();
-            for (const Frame& frame : sim->ReceivedFrames()) {
-                if (frame[2] != 0xFE) {
-                    commands.push_back(frame);
-                }
-            }
-            if (commands.size() >= count) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return commands;
-    }
-
-    std::vector<Frame> NoCommands() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return Commands(0);
-    }
-
-    static Frame Command(std::vector<uint8_t> parameters) {
-        Frame frame{0x90, 0x01};
-        for (size_t i = 0; i < parameters.size(); ++i) {
-            frame[2 + i] = parameters[i];
-        }
-        frame[12] = 0x90;
-        return frame;
-    }
-
-    template <class T>
-    T* Child(const QString& name) {
-        T* child = page->findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name.toStdString();
-        return child;
-    }
     QLineEdit* Edit(const char* name) {
         return Child<QLineEdit>(QString::fromLatin1(name) + QStringLiteral("Edit"));
     }
@@ -138,13 +64,6 @@ protected:
         messages.clear();
         return shown;
     }
-
-    ScopedFakeClock clock;
-    QTemporaryDir dir;
-    std::unique_ptr<Simulator> sim;
-    std::unique_ptr<ProcessorLink> link;
-    std::unique_ptr<COthers> page;
-    std::vector<MessageRecord> messages;
 };
 
 TEST_F(ColourPageTest, OpensWithTheValuesReadFromTheProcessor) {
@@ -433,12 +352,7 @@ TEST_F(ColourPageTest, RendersInBothLanguages) {
         SimOptions options = Mode(4);
         options.language = language;
         Open(options, [](SimState& s) { s.windowBorder[3] = {1, 0, 255, 0, 3}; });
-        QDir().mkpath(QStringLiteral("screenshots"));
-        page->show();
-        QApplication::processEvents();
-        const QString file =
-            QStringLiteral("screenshots/colour_%1.png").arg(language ? "zh" : "en");
-        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+        SaveScreenshot(QStringLiteral("colour_%1").arg(language ? "zh" : "en"));
     }
 }
 

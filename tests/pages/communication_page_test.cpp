@@ -3,82 +3,43 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <fstream>
 #include <memory>
 
 #include "communication/information.h"
 #include "communication/ip_address_edit.h"
 #include "communication/serial_ports.h"
-#include "fake_clock.h"
-#include "message_box.h"
-#include "processor_link.h"
 #include "profile.h"
-#include "progress.h"
 #include "round_button.h"
-#include "simulator.h"
-#include "transport.h"
+#include "setup_page_fixture.h"
 
 namespace {
 
-class CommunicationPageTest : public ::testing::Test {
+class CommunicationPageTest : public SetupPageTest<CInformation> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        settingsPath = dir.filePath(QStringLiteral("Rudoriza.ini")).toStdString();
-        simPort = sim.ListenTcp();
-        ASSERT_GT(simPort, 0);
-        SetMessageSink([this](const MessageRecord& message) { messages.push_back(message); });
+        SetupPageTest::SetUp();
+        StartSimulator();
         SetSerialPortSource([this] { return machinePorts; });
     }
 
     void TearDown() override {
-        page.reset();
-        if (link) {
-            link->connected = 0;
-            CloseTransport(*link);
-        }
-        theLink = nullptr;
+        SetupPageTest::TearDown();
         SetSerialPortSource(nullptr);
-        SetMessageSink(nullptr);
     }
 
     // The program's start: the settings file, then the link created from it.
     void StartWith(const std::string& settings) {
-        if (link) {
-            CloseTransport(*link);
-        }
         std::ofstream(settingsPath) << "[CONNECT]\n" << settings;
-        link.reset(CreateProcessorLink(settingsPath));
-        theLink = link.get();
+        CreateLink();
     }
 
-    void ConnectToSimulator() {
-        link->useSerial = 0;
-        link->deviceId = 1;
-        link->ipAddress = 0x7F000001;
-        link->tcpPort = simPort;
-        ASSERT_EQ(Connect(*link), 1);
-    }
-
-    CInformation& OpenPage() {
-        page = std::make_unique<CInformation>(nullptr);
-        return *page;
-    }
-
-    template <class T>
-    T* Child(const char* name) {
-        T* child = page->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
-    }
+    void ConnectToSimulator() { ConnectLink(); }
 
     QRadioButton* DeviceIdRadio(int k) {
         return Child<QRadioButton>(QStringLiteral("deviceIdRadio%1").arg(k).toLatin1().constData());
@@ -109,14 +70,6 @@ protected:
 
     QString ConnectCaption() { return Child<CRoundButton>("connectButton")->text(); }
 
-    ScopedFakeClock clock;
-    QTemporaryDir dir;
-    std::string settingsPath;
-    Simulator sim;
-    int simPort = 0;
-    std::unique_ptr<ProcessorLink> link;
-    std::unique_ptr<CInformation> page;
-    std::vector<MessageRecord> messages;
     std::vector<SerialPortEntry> machinePorts;
 };
 
@@ -277,7 +230,7 @@ TEST_F(CommunicationPageTest, Com21LeavesTheListUnselectedAndConnectTriesNoPort)
 }
 
 TEST_F(CommunicationPageTest, ConnectsOverASerialPortFoundOnTheMachine) {
-    const std::string pty = sim.OpenPty();
+    const std::string pty = sim->OpenPty();
     ASSERT_FALSE(pty.empty());
     machinePorts = {{pty, "pseudo-terminal"}};
     StartWith("SerialTcp=1\nDeviceID=1\nComName=" + pty + "\n");
@@ -289,7 +242,7 @@ TEST_F(CommunicationPageTest, ConnectsOverASerialPortFoundOnTheMachine) {
 }
 
 TEST_F(CommunicationPageTest, SerialFailureSaysWhy) {
-    const std::string pty = sim.OpenPty();
+    const std::string pty = sim->OpenPty();
     ASSERT_FALSE(pty.empty());
     // Another program holds the port.
     const int other = open(pty.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -382,12 +335,7 @@ TEST_F(CommunicationPageTest, RendersInBothLanguages) {
                   std::to_string(language) + "\n");
         OpenPage();
         Child<CRoundButton>("getButton")->click();
-        QDir().mkpath(QStringLiteral("screenshots"));
-        page->show();
-        QApplication::processEvents();
-        const QString file =
-            QStringLiteral("screenshots/communication_%1.png").arg(language ? "zh" : "en");
-        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+        SaveScreenshot(QStringLiteral("communication_%1").arg(language ? "zh" : "en"));
     }
 }
 

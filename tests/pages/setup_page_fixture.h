@@ -1,0 +1,161 @@
+#pragma once
+
+// A setup page under test: a settings file in a scratch folder, the link made from it, the
+// simulator on loopback TCP, the fast clock, and the message boxes the page shows.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_clock.h"
+#include "message_box.h"
+#include "processor_link.h"
+#include "progress.h"
+#include "simulator.h"
+#include "transport.h"
+
+using Frame = std::array<uint8_t, 13>;
+
+// Presses Escape on a progress dialog as soon as it appears, as an impatient operator would.
+class EscapeOnShow : public QObject {
+public:
+    explicit EscapeOnShow(CProgress* progress) { progress->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            QTimer::singleShot(0, watched, [watched] {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(watched, &escape);
+            });
+        }
+        return false;
+    }
+};
+
+template <class Page>
+class SetupPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        settingsPath = dir.filePath(QStringLiteral("Rudoriza.ini")).toStdString();
+        SetMessageSink([this](const MessageRecord& message) { messages.push_back(message); });
+    }
+
+    void TearDown() override {
+        page.reset();
+        if (link) {
+            link->connected = 0;
+            CloseTransport(*link);
+        }
+        theLink = nullptr;
+        SetMessageSink(nullptr);
+    }
+
+    // A processor started with `options`, its state then `adjust`ed, listening on loopback.
+    void StartSimulator(SimOptions options = {}, const std::function<void(SimState&)>& adjust = {}) {
+        sim = std::make_unique<Simulator>(options);
+        if (adjust) {
+            SimState state = sim->State();
+            adjust(state);
+            sim->SetState(state);
+        }
+        simPort = sim->ListenTcp();
+        ASSERT_GT(simPort, 0);
+    }
+
+    // The program's start: the link created from the settings file.
+    void CreateLink() {
+        if (link) {
+            CloseTransport(*link);
+        }
+        link.reset(CreateProcessorLink(settingsPath));
+        theLink = link.get();
+    }
+
+    // Connects the link to the simulator over TCP as device 1.
+    void ConnectLink() {
+        link->useSerial = 0;
+        link->deviceId = 1;
+        link->ipAddress = 0x7F000001;
+        link->tcpPort = simPort;
+        ASSERT_EQ(Connect(*link), 1);
+    }
+
+    void OpenPage() { page = std::make_unique<Page>(nullptr); }
+
+    // The commands the processor has received (read requests left out), once `count` are in.
+    std::vector<Frame> Commands(size_t count) {
+        std::vector<Frame> commands;
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            commands.clear();
+            for (const Frame& frame : sim->ReceivedFrames()) {
+                if (frame[2] != 0xFE) {
+                    commands.push_back(frame);
+                }
+            }
+            if (commands.size() >= count) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return commands;
+    }
+
+    std::vector<Frame> NoCommands() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Commands(0);
+    }
+
+    // A frame to device 1 with bytes 2 onward as given.
+    static Frame Command(const std::vector<uint8_t>& bytes) {
+        Frame frame{0x90, 0x01};
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            frame[2 + i] = bytes[i];
+        }
+        frame[12] = 0x90;
+        return frame;
+    }
+    static Frame Command(uint8_t code, uint8_t b3 = 0, uint8_t b4 = 0) {
+        return Command(std::vector<uint8_t>{code, b3, b4});
+    }
+
+    template <class T>
+    T* Child(const QString& name) {
+        T* child = page->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+
+    // Shows the page and saves it as screenshots/<name>.png under the build folder.
+    void SaveScreenshot(const QString& name) {
+        QDir().mkpath(QStringLiteral("screenshots"));
+        page->show();
+        QApplication::processEvents();
+        const QString file = QStringLiteral("screenshots/%1.png").arg(name);
+        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+    }
+
+    ScopedFakeClock clock;
+    QTemporaryDir dir;
+    std::string settingsPath;
+    std::unique_ptr<Simulator> sim;
+    int simPort = 0;
+    std::unique_ptr<ProcessorLink> link;
+    std::unique_ptr<Page> page;
+    std::vector<MessageRecord> messages;
+};
