@@ -141,8 +141,10 @@ bool ParseOptions(int argc, char** argv, CtlOptions& o, std::string& error) {
             o.serial = value;
         } else if (word == "--tcp") {
             if (!takeValue() || !ParseHostPort(value, o)) {
-                error = "--tcp must be HOST:PORT with an IPv4 host and a port 1..65535, got \"" +
-                        value + "\"";
+                error =
+                    "--tcp must be HOST:PORT with an IPv4 address or a known host name and a "
+                    "port 1..65535, got \"" +
+                    value + "\"";
                 return false;
             }
         } else if (word == "--id") {

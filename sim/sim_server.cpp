@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@ namespace {
 
 constexpr uint8_t kMarker = 0x90;
 constexpr uint8_t kGarbage = 0x55;
+constexpr int kExclusiveCheckMs = 100;
 
 void WriteAll(int fd, bool socket, const uint8_t* data, size_t size) {
     while (size > 0) {
@@ -28,6 +31,18 @@ void WriteAll(int fd, bool socket, const uint8_t* data, size_t size) {
         data += n;
         size -= static_cast<size_t>(n);
     }
+}
+
+// A real port leaves exclusive mode when its last user closes it; this line never closes, as
+// the simulator holds it open. So once no client holds the port's lock any more (one that died
+// without closing it), the mode is dropped here and the next client can open the port.
+void ReleaseStaleExclusive(int slave) {
+    int exclusive = 0;
+    if (ioctl(slave, TIOCGEXCL, &exclusive) != 0 || !exclusive ||
+        flock(slave, LOCK_EX | LOCK_NB) != 0)
+        return;
+    ioctl(slave, TIOCNXCL);
+    flock(slave, LOCK_UN);
 }
 
 }  // namespace
@@ -68,7 +83,7 @@ bool SimServer::Pause(int ms) {
     return !stopping_;
 }
 
-void SimServer::Spawn(void (SimServer::*routine)(int), int fd) {
+void SimServer::Spawn(std::function<void()> routine, int fd) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) {
         close(fd);
@@ -84,8 +99,8 @@ void SimServer::Spawn(void (SimServer::*routine)(int), int fd) {
         }
     }
     auto done = std::make_shared<std::atomic<bool>>(false);
-    workers_.push_back({std::thread([this, routine, fd, done] {
-                            (this->*routine)(fd);
+    workers_.push_back({std::thread([routine = std::move(routine), done] {
+                            routine();
                             done->store(true);
                         }),
                         done});
@@ -110,7 +125,7 @@ int SimServer::ListenTcp(const std::string& host, int port) {
         close(fd);
         return -1;
     }
-    Spawn(&SimServer::AcceptLoop, fd);
+    Spawn([this, fd] { AcceptLoop(fd); }, fd);
     return ntohs(addr.sin_port);
 }
 
@@ -129,7 +144,7 @@ void SimServer::AcceptLoop(int listenFd) {
         // Chunked replies must leave as the pieces they were written in.
         int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        Spawn(&SimServer::ServeSocket, fd);
+        Spawn([this, fd] { Serve(fd, true); }, fd);
     }
     close(listenFd);
 }
@@ -161,28 +176,25 @@ std::string SimServer::OpenPty() {
         std::lock_guard<std::mutex> lock(mutex_);
         heldSlaves_.push_back(slave);
     }
-    Spawn(&SimServer::ServePty, master);
+    Spawn([this, master, slave] { Serve(master, false, slave); }, master);
     return name;
 }
 
-void SimServer::ServeSocket(int fd) {
-    Serve(fd, true);
-}
-
-void SimServer::ServePty(int fd) {
-    Serve(fd, false);
-}
-
-void SimServer::Serve(int fd, bool socket) {
+void SimServer::Serve(int fd, bool socket, int heldSlave) {
     std::vector<uint8_t> pending;
     int frames = 0;
     bool open = model_.Options().dropAfterFrames != 0;
     while (open && !stopping_) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) {
+        int ready = poll(fds, 2, heldSlave >= 0 ? kExclusiveCheckMs : -1);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (ready == 0) {
+            ReleaseStaleExclusive(heldSlave);
+            continue;
         }
         if (fds[1].revents)
             break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,11 +28,11 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    void Spawn(void (SimServer::*routine)(int), int fd);
+    // Runs `routine` on a thread of its own; when stopping, closes `fd` instead.
+    void Spawn(std::function<void()> routine, int fd);
     void AcceptLoop(int listenFd);
-    void ServeSocket(int fd);
-    void ServePty(int fd);
-    void Serve(int fd, bool socket);
+    // A pseudo-terminal's master comes with the slave the simulator holds open.
+    void Serve(int fd, bool socket, int heldSlave = -1);
     void Reply(int fd, bool socket, const std::vector<uint8_t>& reply);
     // Waits up to `ms` unless the server stops; false once it is stopping.
     bool Pause(int ms);

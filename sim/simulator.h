@@ -47,8 +47,8 @@ struct SimBorder {
     bool operator==(const SimBorder&) const = default;
 };
 
-// The processor's state, with the names of the program's record fields. Windows, the unit
-// area and the LED total are kept by memory·4 + slot, as the read requests index them.
+// The processor's state, with the names of the program's record fields. Windows and unit
+// areas are kept by memory·4 + slot, as the read requests index them; the LED total is one.
 struct SimState {
     int switchMode = 0;
     int language = 0;

@@ -17,6 +17,7 @@ void CBackgroundOperation::Run(int textIndex, std::function<void()> locked,
                                std::function<void()> afterLock, int fixedWaitMs) {
     WaitForWorker();
     std::shared_ptr<UiState> state = ui;
+    state->followUpDone = false;
     worker.Run(
         *progress, textIndex,
         [locked = std::move(locked), afterLock = std::move(afterLock), state] {
@@ -27,6 +28,7 @@ void CBackgroundOperation::Run(int textIndex, std::function<void()> locked,
                     if (!state->pageAlive) {
                         return;
                     }
+                    state->followUpDone = true;
                     if (afterLock) {
                         afterLock();
                     }
@@ -42,15 +44,23 @@ void CBackgroundOperation::Run(int textIndex, std::function<void()> locked,
 }
 
 void CBackgroundOperation::ThenOnUi(std::function<void()> step) {
-    if (worker.Running()) {
-        ui->laterSteps.push_back(std::move(step));
+    if (!ui->followUpDone && !worker.Running()) {
+        // A worker that finished before its dialog could open leaves the follow-up queued.
+        FlushFollowUp();
+    }
+    if (ui->followUpDone) {
+        step();
         return;
     }
-    step();
+    ui->laterSteps.push_back(std::move(step));
 }
 
 void CBackgroundOperation::WaitForWorker() {
     worker.Wait();
+    FlushFollowUp();
+}
+
+void CBackgroundOperation::FlushFollowUp() {
     // A finished worker's follow-up may still be queued: let it refresh the page first.
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
 }

@@ -24,9 +24,10 @@ public:
     void Run(int textIndex, std::function<void()> locked, std::function<void()> afterLock = {},
              int fixedWaitMs = 0);
 
-    // A handler's own step after Run: at once when the worker has finished, else (the dialog
-    // was closed early) after the worker's follow-up, so that it never reads the record while
-    // the worker still writes it.
+    // A handler's own step after Run, always after the worker's follow-up: at once when that
+    // has run (or can be run now, the worker having finished), else (the dialog was closed
+    // early) right after it, so that the step never reads the record while the worker still
+    // writes it.
     void ThenOnUi(std::function<void()> step);
 
     // Waits for a worker that an Escape-closed dialog left running and lets its follow-up run,
@@ -37,9 +38,12 @@ public:
     CProgress& Progress() { return *progress; }
 
 private:
+    static void FlushFollowUp();
+
     CProgress* progress = nullptr;  // child of the page
     struct UiState {
         bool pageAlive = true;
+        bool followUpDone = true;  // the last Run's follow-up has run
         std::vector<std::function<void()>> laterSteps;
     };
     std::shared_ptr<UiState> ui;  // read and written on the UI thread only

@@ -108,6 +108,49 @@ TEST(CommonBackgroundOperation, LaterStepsOfAnEscapedOperationWaitForTheFollowUp
     EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
 }
 
+// Keeps the UI thread inside the progress dialog's set-up, before the dialog opens, until the
+// worker has finished: the close then comes before there is a dialog to close.
+class HoldBeforeTheDialogOpens : public QObject {
+public:
+    HoldBeforeTheDialogOpens(CProgress& progress, const CBackgroundOperation& operation)
+        : progress(progress), operation(operation) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!held && event->type() == QEvent::ShowToParent && watched->parent() == &progress) {
+            held = true;
+            while (operation.Running()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            // The close request follows the worker's last step.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    bool held = false;
+
+private:
+    CProgress& progress;
+    const CBackgroundOperation& operation;
+};
+
+TEST(CommonBackgroundOperation, LaterStepsFollowTheFollowUpAlsoWhenTheDialogNeverOpened) {
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    HoldBeforeTheDialogOpens hold(operation.Progress(), operation);
+    QCoreApplication::instance()->installEventFilter(&hold);
+    std::vector<const char*> order;
+    // A known wait gives the dialog its countdown, whose set-up the filter holds.
+    operation.Run(
+        13, [] {}, [&order] { order.push_back("follow-up"); }, 1000);
+    operation.ThenOnUi([&order] { order.push_back("later"); });
+    QCoreApplication::instance()->removeEventFilter(&hold);
+    EXPECT_TRUE(hold.held);
+    EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order.size(), 2u);
+}
+
 TEST(CommonBackgroundOperation, NoFollowUpForAPageThatIsGone) {
     auto page = std::make_unique<QWidget>();
     auto operation = std::make_unique<CBackgroundOperation>(page.get());

@@ -39,10 +39,8 @@ protected:
         CreateLink();
     }
 
-    void ConnectToSimulator() { ConnectLink(); }
-
     QRadioButton* DeviceIdRadio(int k) {
-        return Child<QRadioButton>(QStringLiteral("deviceIdRadio%1").arg(k).toLatin1().constData());
+        return Child<QRadioButton>(QStringLiteral("deviceIdRadio%1").arg(k));
     }
 
     int CheckedDeviceIdRadio() {
@@ -141,7 +139,7 @@ TEST_F(CommunicationPageTest, TransportRadiosAreRefusedWhileConnected) {
     };
     for (const Case& c : cases) {
         StartWith("");
-        ConnectToSimulator();
+        ConnectLink();
         link->language = c.language;
         messages.clear();
         OpenPage();
@@ -157,6 +155,27 @@ TEST_F(CommunicationPageTest, TransportRadiosAreRefusedWhileConnected) {
         EXPECT_EQ(link->useSerial, 0);
         EXPECT_EQ(link->connected, 1);
     }
+}
+
+// Escape hides the connect's progress dialog early; a transport radio clicked meanwhile decides
+// on the outcome of that connect, not on the link as it was before.
+TEST_F(CommunicationPageTest, TransportRadiosWaitForAConnectThatEscapeLeftRunning) {
+    SimOptions options = sim->Options();
+    options.delayMs = 15;  // real time, within the fast polls: still running when Escape comes
+    sim->SetOptions(options);
+    StartWith("SerialTcp=0\nIP=127.0.0.1\nPort=" + std::to_string(simPort) + "\nDeviceID=1\n");
+    OpenPage();
+    EscapeOnShow escape(page->findChild<CProgress*>());
+    Child<CRoundButton>("connectButton")->click();
+    EXPECT_EQ(ConnectCaption(), QStringLiteral("Connect"));
+
+    Child<QRadioButton>("serialRadio")->click();
+    EXPECT_EQ(link->connected, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Please close the connection"));
+    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_TRUE(Child<QRadioButton>("networkRadio")->isChecked());
+    EXPECT_EQ(ConnectCaption(), QStringLiteral("Disconnect"));
 }
 
 TEST_F(CommunicationPageTest, TransportRadiosChooseTheTransportWhileDisconnected) {

@@ -67,7 +67,8 @@ protected:
     }
 
     // A processor started with `options`, its state then `adjust`ed, listening on loopback.
-    void StartSimulator(SimOptions options = {}, const std::function<void(SimState&)>& adjust = {}) {
+    void StartSimulator(SimOptions options = {},
+                        const std::function<void(SimState&)>& adjust = {}) {
         sim = std::make_unique<Simulator>(options);
         if (adjust) {
             SimState state = sim->State();
@@ -136,7 +137,7 @@ protected:
 
     template <class T>
     T* Child(const QString& name) {
-        T* child = page->findChild<T*>(name);
+        T* child = page->template findChild<T*>(name);
         EXPECT_NE(child, nullptr) << name.toStdString();
         return child;
     }

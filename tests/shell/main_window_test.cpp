@@ -1,7 +1,13 @@
 #include "main_window_fixture.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
 #include "commands.h"
+#include "communication/ip_address_edit.h"
 #include "fonts.h"
+#include "profile.h"
 
 namespace {
 
@@ -234,6 +240,40 @@ TEST_F(MainWindowTest, CommunicationPageSavesSettingsWhenClosed) {
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("DeviceID=7"), std::string::npos) << text;
+}
+
+// What the operator changes on the Communication page reaches the settings file when the page
+// closes, through the main window, which then follows a connect made on the page.
+TEST_F(MainWindowTest, CommunicationPageChangesAreSavedByTheMainWindow) {
+    StartSimulator();
+    WriteSettings(0, 0);
+    Open();
+    screen.onPage = [](QWidget* page) {
+        page->findChild<QRadioButton*>(QStringLiteral("deviceIdRadio5"))->click();
+        page->findChild<QCheckBox*>(QStringLiteral("autoConnectBox"))->click();
+        // Typed but not connected with: stays out of the file.
+        auto* address = page->findChild<CIpAddressEdit*>(QStringLiteral("addressEdit"));
+        address->Field(0)->setText(QStringLiteral("10"));
+    };
+    Click(Child("picture1106"));
+    ASSERT_EQ(screen.pages, (std::vector<std::string>{"CInformation"}));
+    const auto setting = [this](const char* key) {
+        return ReadProfileString(settingsPath, "CONNECT", key, "<missing>");
+    };
+    EXPECT_EQ(setting("DeviceID"), "5");
+    EXPECT_EQ(setting("ConnectFlag"), "1");
+    EXPECT_EQ(setting("IP"), "127.0.0.1");
+    EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
+
+    screen.onPage = [](QWidget* page) {
+        // The simulator answers device 1 only.
+        page->findChild<QRadioButton*>(QStringLiteral("deviceIdRadio1"))->click();
+        page->findChild<CRoundButton*>(QStringLiteral("connectButton"))->click();
+    };
+    Click(Child("picture1106"));
+    EXPECT_EQ(theLink->connected, 1);
+    EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Disconnect"));
+    EXPECT_TRUE(messages.empty());
 }
 
 // Escape hides the connect's progress dialog early; the captions catch up once the connect

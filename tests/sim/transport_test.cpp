@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "sim_client.h"
 #include "simulator.h"
@@ -156,6 +161,38 @@ TEST_P(SimTransport, ServesOneClientAfterAnother) {
 
 INSTANTIATE_TEST_SUITE_P(Both, SimTransport, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Pty" : "Tcp"; });
+
+// A client that dies leaves its port in exclusive mode, which a real port drops on the last
+// close; the simulator's line, held open, has to drop it itself, and only once the lock of the
+// client that set it is gone.
+TEST(SimPty, ExclusiveModeOfAClientThatDiedIsDropped) {
+    Simulator sim;
+    const std::string path = sim.OpenPty();
+    ASSERT_FALSE(path.empty());
+    const int watcher = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    const auto exclusive = [watcher] {
+        int on = 0;
+        return ioctl(watcher, TIOCGEXCL, &on) == 0 && on != 0;
+    };
+    // Real time: the simulator looks every 100 ms.
+    const auto exclusiveAfter = [&](int ms) {
+        const auto until = SteadyClock::now() + std::chrono::milliseconds(ms);
+        while (exclusive() && SteadyClock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return exclusive();
+    };
+    // Opened as the link opens a port, then closed without leaving exclusive mode.
+    const int client = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(flock(client, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(ioctl(client, TIOCEXCL), 0);
+    EXPECT_TRUE(exclusiveAfter(300)) << "a client that holds its lock keeps the port";
+    close(client);
+    EXPECT_FALSE(exclusiveAfter(2000));
+    close(watcher);
+}
 
 TEST(SimTcp, ServesClientsAtTheSameTime) {
     Simulator sim;
