@@ -54,10 +54,10 @@ void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double va
         painter.setClipRegion(QRegion(painter.transform().inverted().mapRect(surface)) - hidden);
     }
     DrawBackground(painter, paper);
-    painter.setClipping(false);
     if (gridVisible) {
         DrawGrid(painter, paper, value);
     }
+    painter.setClipping(false);
     DrawObjects(painter, value);
     if (panning) {
         DrawPanningMarker(painter);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <cstdio>
 
 #include "advanced/advanced.h"
@@ -55,6 +56,11 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
     theLink = CreateProcessorLink(settingsPath);
 
     CreateControls();
+    // Placed now where it will appear, so that the automatic connect's progress dialog and
+    // failure message, which come before it is shown, are centred on the screen as it will be.
+    if (const QScreen* screen = this->screen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
     connectButton->SetButtonFont(RoundButtonFont());
     connectButton->SetRoundButtonStyle(&roundButtonStyle);
 

@@ -198,11 +198,7 @@ TEST_F(AdvancedPageTest, RadiosWaitForAWorkerThatEscapeLeftRunning) {
         SetClock(&watch);
         EscapeOnShow escape(page->findChild<CProgress*>());
         Child<CRoundButton>("resetButton")->click();
-        fprintf(stderr, "after reset ended=%d\n", (int)watch.longWaitEnded);
-        auto t0 = std::chrono::steady_clock::now();
         Child<QRadioButton>(c.radio)->click();
-        fprintf(stderr, "click took %lld ms\n", (long long)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()-t0).count());
-        fprintf(stderr, "ended=%d visible=%d\n", (int)watch.longWaitEnded, (int)page->findChild<CProgress*>()->isVisible());
         EXPECT_TRUE(watch.longWaitEnded);
         EXPECT_EQ(Commands(2), (std::vector<Frame>{Command(0x18), c.command}));
         page.reset();  // joins the worker, which sleeps on `watch`
