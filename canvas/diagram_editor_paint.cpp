@@ -37,31 +37,35 @@ void CDiagramEditor::paintEvent(QPaintEvent*) {
 }
 
 void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double value) {
-    // What opaque entities cover would be painted over at once; leaving it out keeps the
-    // largest papers within one fill of the image per paint.
+    // What opaque entities cover would be painted over at once: the background leaves it out,
+    // which keeps the largest papers within one fill of the image per paint.
+    coveredByEntities.clear();
     QRegion hidden;
     if (data != nullptr) {
         for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
             const DiagramRect rect = entity->DrawnRect(value);
             if (entity->IsOpaque() && rect.left < rect.right && rect.top < rect.bottom) {
-                hidden += QRect(rect.left, rect.top, rect.Width(), rect.Height());
+                coveredByEntities.append(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+                hidden += coveredByEntities.back();
             }
         }
     }
     if (!hidden.isEmpty()) {
-        // The frame may reach beyond the paper: only the covered parts are left out.
         const QRect surface(0, 0, painter.device()->width(), painter.device()->height());
         painter.setClipRegion(QRegion(painter.transform().inverted().mapRect(surface)) - hidden);
     }
     DrawBackground(painter, paper);
+    // The grid's many small pieces are cheaper drawn unclipped; those it leaves in under the
+    // entities are painted over just the same.
+    painter.setClipping(false);
     if (gridVisible) {
         DrawGrid(painter, paper, value);
     }
-    painter.setClipping(false);
     DrawObjects(painter, value);
     if (panning) {
         DrawPanningMarker(painter);
     }
+    coveredByEntities.clear();
 }
 
 void CDiagramEditor::EraseBackground(QPainter& painter, const QRegion& area) {

@@ -32,6 +32,7 @@ public:
     struct ProgressShown {
         QString text;
         bool ownerVisible;
+        QPoint centre;  // on the screen, when it closed
     };
 
     ScreenWatch() {
@@ -47,13 +48,19 @@ public:
             if (auto* progress = qobject_cast<CProgress*>(object)) {
                 const QWidget* owner = progress->parentWidget();
                 progresses.push_back(
-                    {progress->ShownText(), owner != nullptr && owner->isVisible()});
+                    {progress->ShownText(), owner != nullptr && owner->isVisible(), QPoint()});
                 if (escapeProgress) {
                     QTimer::singleShot(0, progress, [progress] {
                         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                         QApplication::sendEvent(progress, &escape);
                     });
                 }
+            }
+        }
+        if (event->type() == QEvent::Hide && !progresses.empty()) {
+            // Placed by then: a dialog finds its place only after the show event.
+            if (auto* progress = qobject_cast<CProgress*>(object)) {
+                progresses.back().centre = progress->geometry().center();
             }
         }
         return false;

@@ -1,8 +1,10 @@
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "commands.h"
 #include "communication/ip_address_edit.h"
@@ -98,6 +100,19 @@ TEST_F(MainWindowTest, AutoConnectFailureShowsMessageThenConnect) {
                   c.lauFlag != 0 ? QStringLiteral("连接") : QStringLiteral("Connect"));
         Restart();
     }
+}
+
+// The window is placed before the automatic connect, so the progress dialog that comes before
+// it appears where the window will: in the middle of the screen, not in its corner.
+TEST_F(MainWindowTest, AutoConnectProgressAppearsWhereTheWindowWill) {
+    StartSimulator();
+    WriteSettings(1, 0);
+    Open();
+    ASSERT_FALSE(window->isVisible());
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((window->geometry().center() - middle).manhattanLength(), 2);
+    ASSERT_EQ(screen.progresses.size(), 1u);
+    EXPECT_TRUE(window->geometry().contains(screen.progresses[0].centre));
 }
 
 TEST_F(MainWindowTest, NoConnectWithoutConnectFlag) {
