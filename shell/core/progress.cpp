@@ -142,9 +142,16 @@ void CProgress::UpdateCountdown() {
     }
     const qint64 elapsed = shownFor.isValid() ? shownFor.elapsed() : 0;
     const int done = static_cast<int>(std::min<qint64>(elapsed, waitMs));
+    const int seconds = (waitMs - done + 999) / 1000;
+    if (seconds == 0) {
+        // The fixed wait is over but the operation may still be reading back: a busy bar
+        // rather than a frozen "0 s left".
+        bar->setRange(0, 0);
+        secondsLeft->clear();
+        return;
+    }
     bar->setRange(0, waitMs);
     bar->setValue(done);
-    const int seconds = (waitMs - done + 999) / 1000;
     secondsLeft->setText(language != 0 ? QStringLiteral("剩余 %1 秒").arg(seconds)
                                        : QStringLiteral("%1 s left").arg(seconds));
 }

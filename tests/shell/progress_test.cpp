@@ -182,6 +182,18 @@ TEST_F(ProgressTest, EscapeClosesEarlyWhileWorkerGoesOn) {
     EXPECT_FALSE(progress.isVisible());
 }
 
+TEST_F(ProgressTest, CountdownThatRanOutShowsABusyBarInsteadOfZeroSeconds) {
+    // The read-back after the fixed wait still runs behind the dialog.
+    CProgress progress;
+    QString countdown = QStringLiteral("unset");
+    QTimer::singleShot(300, &progress, [&] {
+        countdown = progress.CountdownText();
+        progress.CloseProgress();
+    });
+    progress.ShowProgress(2, 1);
+    EXPECT_TRUE(countdown.isEmpty()) << countdown.toStdString();
+}
+
 TEST_F(ProgressTest, KnownWaitShowsSecondsLeft) {
     CProgress progress;
     const struct {
