@@ -2,12 +2,15 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QLine>
 #include <QPainter>
 #include <QVector>
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "diagram_button.h"
+#include "solid_rects.h"
 
 namespace {
 
@@ -15,9 +18,8 @@ constexpr int kDotEvery = 5;  // one dot every five grid steps
 const QColor kSectionTextColour(169, 169, 169);
 
 // A 2-pixel line at coordinate c covers c - 1 and c. The white dotted pattern is two pixels
-// on, two off, filled as squares: far cheaper than stroking a wide dashed pen.
-void DrawDottedLine(QPainter& painter, int x1, int y1, int x2, int y2) {
-    QVector<QRect> squares;
+// on, two off: squares, far cheaper to fill than a wide dashed pen is to stroke.
+void AddDottedLine(QVector<QRect>& squares, int x1, int y1, int x2, int y2) {
     if (y1 == y2) {
         const int from = std::min(x1, x2);
         const int to = std::max(x1, x2);
@@ -31,9 +33,6 @@ void DrawDottedLine(QPainter& painter, int x1, int y1, int x2, int y2) {
             squares.append(QRect(x1 - 1, y, 2, std::min(2, to - y)));
         }
     }
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawRects(squares);
 }
 
 // Grey text, top-left corner at (x, y), transparent background.
@@ -60,8 +59,6 @@ void CDEditor::DrawBackground(QPainter& painter, const DiagramRect& paper) {
 
 void CDEditor::DrawGrid(QPainter& painter, const DiagramRect&, double zoom) {
     const QSize paper = GetPaperSize();
-    painter.setPen(Qt::NoPen);
-
     QVector<QRect> dots;
     const int columns = (paper.width() / gridSizeX) / kDotEvery;
     const int rows = (paper.height() / gridSizeY) / kDotEvery;
@@ -74,13 +71,19 @@ void CDEditor::DrawGrid(QPainter& painter, const DiagramRect&, double zoom) {
             dots.append(QRect(x - 1, y, 2, 2));
         }
     }
-    painter.setBrush(Qt::black);
-    painter.drawRects(dots);
+    FillSolidRects(painter, dots, Qt::black);
 
-    DrawDottedLine(painter, 0, 0, frameWidth, 0);
-    DrawDottedLine(painter, frameWidth, 0, frameWidth, frameHeight);
-    DrawDottedLine(painter, frameWidth, frameHeight, 0, frameHeight);
-    DrawDottedLine(painter, 0, frameHeight, 0, 0);
+    // The pieces go down in the order listed here: a section label lies under the line drawn
+    // after it.
+    auto dotted = [&painter](std::initializer_list<QLine> lines) {
+        QVector<QRect> squares;
+        for (const QLine& line : lines) {
+            AddDottedLine(squares, line.x1(), line.y1(), line.x2(), line.y2());
+        }
+        FillSolidRects(painter, squares, Qt::white);
+    };
+    dotted({QLine(0, 0, frameWidth, 0), QLine(frameWidth, 0, frameWidth, frameHeight),
+            QLine(frameWidth, frameHeight, 0, frameHeight), QLine(0, frameHeight, 0, 0)});
 
     QFont font = painter.font();
     font.setPixelSize(std::abs(theme::kDefaultGuiFontHeight));
@@ -95,18 +98,17 @@ void CDEditor::DrawGrid(QPainter& painter, const DiagramRect&, double zoom) {
         DrawSectionText(painter, x, 0, QStringLiteral("S2"));
         DrawSectionText(painter, 0, y, QStringLiteral("S3"));
         DrawSectionText(painter, x, y, QStringLiteral("S4"));
-        DrawDottedLine(painter, x, 0, x, frameHeight);
-        DrawDottedLine(painter, 0, y, frameWidth, y);
+        dotted({QLine(x, 0, x, frameHeight), QLine(0, y, frameWidth, y)});
         return;
     }
     for (int k = 1; k < sectionColumns; ++k) {
         const int x = static_cast<int>(k * cellWidth);
         DrawSectionText(painter, x, 0, QStringLiteral("S%1").arg(k + 1));
-        DrawDottedLine(painter, x, 0, x, frameHeight);
+        dotted({QLine(x, 0, x, frameHeight)});
     }
     for (int k = 1; k < sectionRows; ++k) {
         const int y = static_cast<int>(k * cellHeight);
         DrawSectionText(painter, 0, y, QStringLiteral("S%1").arg(k + 1));
-        DrawDottedLine(painter, 0, y, frameWidth, y);
+        dotted({QLine(0, y, frameWidth, y)});
     }
 }

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QRegion>
 #include <QSize>
-#include <QVector>
 #include <array>
 #include <optional>
 
@@ -116,9 +115,6 @@ protected:
     virtual void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom);
     virtual void DrawObjects(QPainter& painter, double zoom);
     virtual void DrawPanningMarker(QPainter& painter);
-    // While Draw runs: the drawn rectangles of the opaque entities. What lies wholly inside one
-    // of them is painted over by DrawObjects, so DrawGrid may leave it out.
-    const QVector<QRect>& CoveredByEntities() const { return coveredByEntities; }
     virtual std::optional<QCursor> GetCursor(const QPoint& point) const;
 
     virtual void OnSize();
@@ -194,7 +190,6 @@ private:
     std::array<QCursor, 8> panCursors;
 
     QImage offscreen;
-    QVector<QRect> coveredByEntities;
     std::optional<DiagramRect> shownBand;  // band on screen, drawn over the last full paint
     bool bandOnlyPaint = false;
     bool rebuildingScrollBars = false;

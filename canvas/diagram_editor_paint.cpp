@@ -39,14 +39,12 @@ void CDiagramEditor::paintEvent(QPaintEvent*) {
 void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double value) {
     // What opaque entities cover would be painted over at once: the background leaves it out,
     // which keeps the largest papers within one fill of the image per paint.
-    coveredByEntities.clear();
     QRegion hidden;
     if (data != nullptr) {
         for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
             const DiagramRect rect = entity->DrawnRect(value);
             if (entity->IsOpaque() && rect.left < rect.right && rect.top < rect.bottom) {
-                coveredByEntities.append(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
-                hidden += coveredByEntities.back();
+                hidden += QRect(rect.left, rect.top, rect.Width(), rect.Height());
             }
         }
     }
@@ -55,8 +53,8 @@ void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double va
         painter.setClipRegion(QRegion(painter.transform().inverted().mapRect(surface)) - hidden);
     }
     DrawBackground(painter, paper);
-    // The grid's many small pieces are cheaper drawn unclipped; those it leaves in under the
-    // entities are painted over just the same.
+    // The grid's thousands of small pieces cost little more than their pixels when unclipped;
+    // those under the entities are painted over just the same.
     painter.setClipping(false);
     if (gridVisible) {
         DrawGrid(painter, paper, value);
@@ -65,7 +63,6 @@ void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double va
     if (panning) {
         DrawPanningMarker(painter);
     }
-    coveredByEntities.clear();
 }
 
 void CDiagramEditor::EraseBackground(QPainter& painter, const QRegion& area) {
