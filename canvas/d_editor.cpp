@@ -4,10 +4,10 @@
 #include <QFontMetrics>
 #include <QLine>
 #include <QPainter>
-#include <QVector>
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "diagram_button.h"
 #include "solid_rects.h"
@@ -19,18 +19,20 @@ const QColor kSectionTextColour(169, 169, 169);
 
 // A 2-pixel line at coordinate c covers c - 1 and c. The white dotted pattern is two pixels
 // on, two off: squares, far cheaper to fill than a wide dashed pen is to stroke.
-void AddDottedLine(QVector<QRect>& squares, int x1, int y1, int x2, int y2) {
+void AddDottedLine(std::vector<QRect>& squares, int x1, int y1, int x2, int y2) {
     if (y1 == y2) {
         const int from = std::min(x1, x2);
         const int to = std::max(x1, x2);
+        squares.reserve(squares.size() + static_cast<size_t>((to - from) / 4 + 1));
         for (int x = from; x < to; x += 4) {
-            squares.append(QRect(x, y1 - 1, std::min(2, to - x), 2));
+            squares.emplace_back(x, y1 - 1, std::min(2, to - x), 2);
         }
     } else {
         const int from = std::min(y1, y2);
         const int to = std::max(y1, y2);
+        squares.reserve(squares.size() + static_cast<size_t>((to - from) / 4 + 1));
         for (int y = from; y < to; y += 4) {
-            squares.append(QRect(x1 - 1, y, 2, std::min(2, to - y)));
+            squares.emplace_back(x1 - 1, y, 2, std::min(2, to - y));
         }
     }
 }
@@ -59,16 +61,16 @@ void CDEditor::DrawBackground(QPainter& painter, const DiagramRect& paper) {
 
 void CDEditor::DrawGrid(QPainter& painter, const DiagramRect&, double zoom) {
     const QSize paper = GetPaperSize();
-    QVector<QRect> dots;
+    std::vector<QRect> dots;
     const int columns = (paper.width() / gridSizeX) / kDotEvery;
     const int rows = (paper.height() / gridSizeY) / kDotEvery;
-    dots.reserve(columns * rows);
+    dots.reserve(static_cast<size_t>(std::max(columns * rows, 0)));
     for (int i = 1; i <= columns; ++i) {
         const int x = Round(zoom * kDotEvery * i * gridSizeX);
         for (int j = 1; j <= rows; ++j) {
             const int y = Round(zoom * kDotEvery * j * gridSizeY);
             // The short 2-pixel line from (x, y) to (x, y + 1).
-            dots.append(QRect(x - 1, y, 2, 2));
+            dots.emplace_back(x - 1, y, 2, 2);
         }
     }
     FillSolidRects(painter, dots, Qt::black);
@@ -76,7 +78,7 @@ void CDEditor::DrawGrid(QPainter& painter, const DiagramRect&, double zoom) {
     // The pieces go down in the order listed here: a section label lies under the line drawn
     // after it.
     auto dotted = [&painter](std::initializer_list<QLine> lines) {
-        QVector<QRect> squares;
+        std::vector<QRect> squares;
         for (const QLine& line : lines) {
             AddDottedLine(squares, line.x1(), line.y1(), line.x2(), line.y2());
         }

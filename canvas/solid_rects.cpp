@@ -7,7 +7,7 @@
 
 namespace {
 
-// The image behind the painter when writing its pixels directly gives what the painter would.
+// The image the painter draws on, when writing into it directly gives the painter's own pixels.
 QImage* DirectTarget(QPainter& painter, const QColor& colour, QPoint& offset) {
     QPaintDevice* device = painter.device();
     if (device == nullptr || device->devType() != QInternal::Image) {
@@ -36,29 +36,30 @@ QImage* DirectTarget(QPainter& painter, const QColor& colour, QPoint& offset) {
 
 }  // namespace
 
-void FillSolidRects(QPainter& painter, const QVector<QRect>& rects, const QColor& colour) {
+void FillSolidRects(QPainter& painter, const std::vector<QRect>& rects, const QColor& colour) {
     QPoint offset;
     QImage* image = DirectTarget(painter, colour, offset);
     if (image == nullptr) {
         painter.save();
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
-        painter.drawRects(rects);
+        painter.drawRects(rects.data(), static_cast<int>(rects.size()));
         painter.restore();
         return;
     }
-    const QRect bounds = image->rect();
+    const int width = image->width();
+    const int height = image->height();
     const QRgb pixel = colour.rgba();
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
     for (const QRect& rect : rects) {
-        const QRect area = rect.translated(offset) & bounds;
-        if (area.isEmpty()) {
-            continue;
-        }
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + area.left();
-            std::fill_n(row, area.width(), pixel);
+        const int left = std::max(rect.left() + offset.x(), 0);
+        const int right = std::min(rect.left() + rect.width() + offset.x(), width);
+        const int top = std::max(rect.top() + offset.y(), 0);
+        const int bottom = std::min(rect.top() + rect.height() + offset.y(), height);
+        for (int y = top; y < bottom && left < right; ++y) {
+            QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(row + left, row + right, pixel);
         }
     }
 }

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <vector>
+
+#include "solid_rects.h"
+
+namespace {
+
+// Small rectangles inside, across and beyond every edge of a 40 x 30 image.
+const std::vector<QRect> kRects = {
+    {5, 5, 2, 2},    {0, 0, 1, 1},    {-1, 10, 2, 2}, {38, -1, 2, 2}, {39, 29, 2, 2},
+    {-5, -5, 3, 3},  {45, 10, 2, 2},  {10, 35, 2, 2}, {12, 12, 0, 3}, {20, 8, 15, 1},
+    {30, 20, 1, 12}, {-3, 25, 50, 2}, {7, -4, 3, 40}, {16, 16, 2, 2}, {17, 17, 2, 2},
+};
+
+// Fills the rectangles on a painter set up as given, then draws a red point: the painter must go
+// on drawing where the fill left it.
+template <typename Fill>
+QImage Draw(QImage::Format format, QPoint offset, const QRect& clip, Fill fill) {
+    QImage image(40, 30, format);
+    image.fill(QColor(10, 20, 30));
+    QPainter painter(&image);
+    painter.translate(offset);
+    if (!clip.isNull()) {
+        painter.setClipRect(clip);
+    }
+    fill(painter);
+    painter.setPen(Qt::red);
+    painter.drawPoint(5, 4);
+    painter.end();
+    return image;
+}
+
+TEST(SolidRects, SamePixelsAsThePainter) {
+    const struct {
+        const char* name;
+        QImage::Format format;
+        QPoint offset;
+        QColor colour;
+        QRect clip;
+    } cases[] = {
+        {"plain", QImage::Format_RGB32, {0, 0}, Qt::white, {}},
+        {"scrolled", QImage::Format_RGB32, {-7, 3}, Qt::black, {}},
+        {"scrolled up", QImage::Format_RGB32, {5, -4}, QColor(169, 169, 169), {}},
+        {"premultiplied", QImage::Format_ARGB32_Premultiplied, {-2, -2}, Qt::white, {}},
+        {"clipped", QImage::Format_RGB32, {1, 1}, Qt::white, {3, 3, 20, 15}},
+        {"translucent", QImage::Format_RGB32, {0, 0}, QColor(255, 0, 0, 128), {}},
+        {"other format", QImage::Format_RGB888, {-1, 2}, Qt::white, {}},
+    };
+    for (const auto& c : cases) {
+        const QImage painted = Draw(c.format, c.offset, c.clip, [&c](QPainter& painter) {
+            for (const QRect& rect : kRects) {
+                painter.fillRect(rect, c.colour);
+            }
+        });
+        const QImage filled = Draw(c.format, c.offset, c.clip, [&c](QPainter& painter) {
+            FillSolidRects(painter, kRects, c.colour);
+        });
+        EXPECT_EQ(filled, painted) << c.name;
+    }
+}
+
+}  // namespace
