@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "canvas_fixture.h"
@@ -193,6 +194,52 @@ TEST_F(CanvasWindow, RaisedPanelFrameAndSectionLabel) {
     }
     EXPECT_GT(grey, 5);
     EXPECT_EQ(at(150, 150), Colour(theme::kButtonFace));
+}
+
+TEST_F(CanvasWindow, SectionsDrawTheirLinesAndLabels) {
+    Create(300, 200);
+    const QRgb white = qRgb(255, 255, 255) & 0xFFFFFF;
+    const struct {
+        int columns, rows;
+        std::vector<int> xs, ys;  // the section lines
+        std::vector<QPoint> labels;
+    } cases[] = {
+        {2, 2, {150}, {100}, {{150, 0}, {0, 100}, {150, 100}}},
+        {3, 1, {100, 200}, {}, {{100, 0}, {200, 0}}},
+        {1, 2, {}, {100}, {{0, 100}}},
+        {1, 1, {}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        canvas.SetSections(c.columns, c.rows);
+        const QImage& image = canvas.RenderOffscreen();
+        auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
+        // Two pixels wide, two on and two off from the top or the left.
+        for (const int x : c.xs) {
+            EXPECT_EQ(at(x - 1, 4), white) << c.columns << "x" << c.rows << " at x " << x;
+            EXPECT_EQ(at(x, 5), white) << x;
+            EXPECT_EQ(at(x, 6), Colour(theme::kButtonFace)) << x;
+        }
+        for (const int y : c.ys) {
+            EXPECT_EQ(at(8, y - 1), white) << c.columns << "x" << c.rows << " at y " << y;
+            EXPECT_EQ(at(9, y), white) << y;
+            EXPECT_EQ(at(10, y), Colour(theme::kButtonFace)) << y;
+        }
+        for (const QPoint& label : c.labels) {
+            int grey = 0;
+            for (int y = label.y() + 2; y < label.y() + 14; ++y) {
+                for (int x = label.x() + 2; x < label.x() + 18; ++x) {
+                    const QRgb p = at(x, y);
+                    grey += (qRed(p) < 200 && qRed(p) > 100 && qRed(p) == qBlue(p)) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(grey, 5) << c.columns << "x" << c.rows << " label at " << label.x() << ","
+                               << label.y();
+        }
+        // No line where this layout has none.
+        if (std::find(c.xs.begin(), c.xs.end(), 150) == c.xs.end()) {
+            EXPECT_EQ(at(150, 36), Colour(theme::kButtonFace)) << c.columns << "x" << c.rows;
+        }
+    }
 }
 
 TEST_F(CanvasWindow, EachRedrawPaintsEveryTileOnce) {

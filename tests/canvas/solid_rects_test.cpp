@@ -62,4 +62,15 @@ TEST(SolidRects, SamePixelsAsThePainter) {
     }
 }
 
+TEST(SolidRects, AnEarlierCopyOfTheImageKeepsItsPixels) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QImage earlier = image;  // shares the pixels until one of them is written
+    QPainter painter(&image);
+    FillSolidRects(painter, {QRect(2, 2, 3, 3)}, Qt::white);
+    painter.end();
+    EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(earlier.pixel(3, 3), qRgb(0, 0, 0));
+}
+
 }  // namespace
