@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "diagram_button.h"
-#include "solid_rects.h"
+#include "direct_pixels.h"
 
 namespace {
 

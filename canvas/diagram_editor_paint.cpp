@@ -3,6 +3,7 @@
 #include <QRegion>
 
 #include "diagram_editor.h"
+#include "direct_pixels.h"
 
 const QImage& CDiagramEditor::RenderOffscreen() {
     const QSize client = viewport()->size();
@@ -32,7 +33,7 @@ void CDiagramEditor::paintEvent(QPaintEvent*) {
         RenderOffscreen();
     }
     QPainter painter(viewport());
-    painter.drawImage(0, 0, offscreen);
+    BlitImage(painter, offscreen);
     DrawSelectionBand(painter);
 }
 

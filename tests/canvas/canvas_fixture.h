@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -126,6 +128,16 @@ protected:
     }
 
     QRgb PixelAt(int x, int y) { return canvas.RenderOffscreen().pixel(x, y) & 0xFFFFFF; }
+
+    // What the window shows of the canvas, read back from the platform without a new paint.
+    QImage Shown() {
+        const QWidget* viewport = canvas.viewport();
+        const QPoint at = viewport->mapTo(&page, QPoint(0, 0));
+        return page.screen()
+            ->grabWindow(page.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
     QWidget page;
     CDiagramEntityContainer container;

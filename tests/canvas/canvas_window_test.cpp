@@ -242,6 +242,22 @@ TEST_F(CanvasWindow, SectionsDrawTheirLinesAndLabels) {
     }
 }
 
+TEST_F(CanvasWindow, TheWindowShowsTheOffscreenImage) {
+    container.paperWidth = 500;
+    container.paperHeight = 300;
+    Create(300, 200);  // at (10, 10) on the page: not flush with the window
+    AddTile(20, 20, 140, 110);
+    AddTile(200, 150, 420, 280)->penColor = Rgb(255, 0, 0);
+    for (const double zoom : {1.0, 1.5}) {
+        canvas.SetZoom(zoom);
+        canvas.SetHScroll(37);
+        canvas.SetVScroll(11);
+        canvas.Redraw();
+        const QImage shown = Shown();
+        EXPECT_EQ(shown, canvas.RenderOffscreen()) << zoom;
+    }
+}
+
 TEST_F(CanvasWindow, EachRedrawPaintsEveryTileOnce) {
     Create();
     CDiagramButton* lower = AddTile(10, 10, 100, 100);

@@ -292,7 +292,7 @@ TEST_F(CanvasInteraction, RubberBandTouchingAnEdgeSelectsNothing) {
     MoveTo({79, 50});
     // The band is drawn over the last full paint, inverting what lies under it.
     EXPECT_EQ(first->drawCount, drawsBefore);
-    const QImage shown = canvas.viewport()->grab().toImage();
+    const QImage shown = Shown();
     int inverted = 0;
     for (int y = 50; y < 100; ++y) {
         inverted += (shown.pixel(79, y) & 0xFFFFFF) == (~PixelAt(79, y) & 0xFFFFFF) ? 1 : 0;

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <vector>
 
-#include "solid_rects.h"
+#include "direct_pixels.h"
 
 namespace {
 
@@ -15,10 +15,10 @@ const std::vector<QRect> kRects = {
     {30, 20, 1, 12}, {-3, 25, 50, 2}, {7, -4, 3, 40}, {16, 16, 2, 2}, {17, 17, 2, 2},
 };
 
-// Fills the rectangles on a painter set up as given, then draws a red point: the painter must go
-// on drawing where the fill left it.
-template <typename Fill>
-QImage Draw(QImage::Format format, QPoint offset, const QRect& clip, Fill fill) {
+// Draws on a painter set up as given, then a red point: the painter must go on drawing where the
+// drawing left it.
+template <typename Drawing>
+QImage Draw(QImage::Format format, QPoint offset, const QRect& clip, Drawing drawing) {
     QImage image(40, 30, format);
     image.fill(QColor(10, 20, 30));
     QPainter painter(&image);
@@ -26,14 +26,14 @@ QImage Draw(QImage::Format format, QPoint offset, const QRect& clip, Fill fill) 
     if (!clip.isNull()) {
         painter.setClipRect(clip);
     }
-    fill(painter);
+    drawing(painter);
     painter.setPen(Qt::red);
     painter.drawPoint(5, 4);
     painter.end();
     return image;
 }
 
-TEST(SolidRects, SamePixelsAsThePainter) {
+TEST(FillSolidRects, SamePixelsAsThePainter) {
     const struct {
         const char* name;
         QImage::Format format;
@@ -62,7 +62,7 @@ TEST(SolidRects, SamePixelsAsThePainter) {
     }
 }
 
-TEST(SolidRects, AnEarlierCopyOfTheImageKeepsItsPixels) {
+TEST(FillSolidRects, AnEarlierCopyOfTheImageKeepsItsPixels) {
     QImage image(20, 20, QImage::Format_RGB32);
     image.fill(Qt::black);
     const QImage earlier = image;  // shares the pixels until one of them is written
@@ -71,6 +71,42 @@ TEST(SolidRects, AnEarlierCopyOfTheImageKeepsItsPixels) {
     painter.end();
     EXPECT_EQ(image.pixel(3, 3), qRgb(255, 255, 255));
     EXPECT_EQ(earlier.pixel(3, 3), qRgb(0, 0, 0));
+}
+
+TEST(BlitImage, SamePixelsAsDrawImage) {
+    const struct {
+        const char* name;
+        QImage::Format target;
+        QImage::Format source;
+        int alpha;
+        QPoint offset;
+        QRect clip;
+    } cases[] = {
+        {"inside", QImage::Format_RGB32, QImage::Format_RGB32, 255, {5, 3}, {}},
+        {"across the top left", QImage::Format_RGB32, QImage::Format_RGB32, 255, {-7, -4}, {}},
+        {"across the bottom right", QImage::Format_RGB32, QImage::Format_RGB32, 255, {30, 20}, {}},
+        {"clipped", QImage::Format_RGB32, QImage::Format_RGB32, 255, {2, 2}, {4, 5, 9, 30}},
+        {"other target",
+         QImage::Format_ARGB32_Premultiplied,
+         QImage::Format_RGB32,
+         255,
+         {1, 1},
+         {}},
+        {"translucent source", QImage::Format_RGB32, QImage::Format_ARGB32, 100, {1, 1}, {}},
+    };
+    for (const auto& c : cases) {
+        QImage image(24, 18, c.source);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                image.setPixelColor(x, y, QColor(x * 10, y * 13, (x * y) % 256, c.alpha));
+            }
+        }
+        const QImage drawn = Draw(c.target, c.offset, c.clip,
+                                  [&image](QPainter& painter) { painter.drawImage(0, 0, image); });
+        const QImage blitted = Draw(c.target, c.offset, c.clip,
+                                    [&image](QPainter& painter) { BlitImage(painter, image); });
+        EXPECT_EQ(blitted, drawn) << c.name;
+    }
 }
 
 }  // namespace
