@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "clock.h"
+#include "connect.h"
 #include "frame.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "simulator.h"
-#include "transport.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         link.deviceId = options.deviceId;
         link.ipAddress = INADDR_LOOPBACK;
         link.tcpPort = port;
-        if (port <= 0 || !OpenTcp(link.socketHandle, link.ipAddress, link.tcpPort)) {
+        if (port <= 0 || !OpenTransport(link)) {
             std::fprintf(stderr, "cannot reach the simulator\n");
             return 2;
         }

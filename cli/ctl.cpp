@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "clock.h"
+#include "connect.h"
 #include "ctl_commands.h"
 #include "ctl_status.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "serial_port.h"
 #include "trace.h"
-#include "transport.h"
 
 namespace {
 

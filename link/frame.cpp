@@ -1,6 +1,5 @@
 #include "frame.h"
 
-#include <sys/socket.h>
 #include <cstring>
 
 #include "clock.h"
@@ -20,27 +19,12 @@ CommandFrame BuildFrame(int deviceId, uint8_t code, uint8_t b3, uint8_t b4) {
 namespace {
 
 int WriteFrame(ProcessorLink& link, const CommandFrame& frame) {
-    if (link.useSerial) {
-        return SerialWrite(link.serialPort, frame.data());
-    }
-    if (link.socketHandle < 0) {
-        return 0;
-    }
-    // A peer that closed the connection must not kill the program with SIGPIPE.
-    const ssize_t sent = send(link.socketHandle, frame.data(), frame.size(), MSG_NOSIGNAL);
-    return sent > 0 ? 13 : 0;
+    return link.transport ? link.transport->Write(frame.data(), static_cast<int>(frame.size())) : 0;
 }
 
 // One read of at most `missing` bytes, never blocking.
 int ReadSome(ProcessorLink& link, uint8_t* buffer, int missing) {
-    if (link.useSerial) {
-        return SerialRead(link.serialPort, buffer, missing);
-    }
-    if (link.socketHandle < 0) {
-        return 0;
-    }
-    const ssize_t n = recv(link.socketHandle, buffer, missing, MSG_DONTWAIT);
-    return n > 0 ? static_cast<int>(n) : 0;
+    return link.transport ? link.transport->ReadQueued(buffer, missing) : 0;
 }
 
 }  // namespace
@@ -85,14 +69,7 @@ int ReceiveReply(ProcessorLink& link, uint8_t reply[13]) {
 }
 
 void DiscardQueued(ProcessorLink& link) {
-    if (link.useSerial) {
-        SerialDiscardInput(link.serialPort);
-        return;
-    }
-    if (link.socketHandle < 0) {
-        return;
-    }
-    uint8_t scratch[256];
-    while (recv(link.socketHandle, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+    if (link.transport) {
+        link.transport->DiscardQueued();
     }
 }

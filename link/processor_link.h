@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "serial_port.h"
+#include "transport.h"
 
 struct WindowRect {
     int width = 0;
@@ -58,8 +59,11 @@ struct ProcessorLink {
     std::string ipText;
     std::string comName;
     int tcpPort = 0;
-    int socketHandle = -1;
-    CSerialPort serialPort;
+    // The open serial port or TCP socket; empty while closed.
+    std::unique_ptr<Transport> transport;
+    // errno of the last failed serial open; 0 after a good one (read through
+    // SerialConnectFailure).
+    int serialError = 0;
 
     // Where LoadSettings read from and SaveSettings/SaveLanguage write to.
     std::string settingsPath = "./Rudoriza.ini";

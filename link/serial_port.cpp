@@ -11,7 +11,7 @@
 #include "trace.h"
 
 CSerialPort::~CSerialPort() {
-    CloseSerialPort(*this);
+    Close();
 }
 
 std::string SerialDevicePath(const std::string& comName) {
@@ -45,7 +45,7 @@ int FailOpen(CSerialPort& port, int fd, int error) {
 }  // namespace
 
 int OpenSerialPort(CSerialPort& port, const std::string& path) {
-    CloseSerialPort(port);
+    port.Close();
     // Non-blocking only for the open itself, so a port without carrier does not hang it.
     const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -77,7 +77,7 @@ int ConfigureSerialPort(CSerialPort& port) {
     if (tcgetattr(port.handle, &port.settings) != 0) {
         port.lastError = errno;
         TraceError("GetCommState Error\n", port.lastError);
-        CloseSerialPort(port);
+        port.Close();
         return 0;
     }
     termios& t = port.settings;
@@ -95,20 +95,23 @@ int ConfigureSerialPort(CSerialPort& port) {
     if (tcsetattr(port.handle, TCSANOW, &t) != 0) {
         port.lastError = errno;
         TraceError("SetCommState Error\n", port.lastError);
-        CloseSerialPort(port);
+        port.Close();
         return 0;
     }
     port.isOpen = 1;
     return 1;
 }
 
-int SerialWrite(CSerialPort& port, const unsigned char frame[13]) {
-    if (port.handle < 0 || !port.isOpen) {
+int CSerialPort::Write(const uint8_t* bytes, int count) {
+    if (handle < 0 || !isOpen) {
         return 0;
     }
+    if (count > 13) {
+        count = 13;
+    }
     int written = 0;
-    while (written < 13) {
-        const ssize_t n = write(port.handle, frame + written, 13 - written);
+    while (written < count) {
+        const ssize_t n = write(handle, bytes + written, count - written);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -118,20 +121,20 @@ int SerialWrite(CSerialPort& port, const unsigned char frame[13]) {
         }
         written += static_cast<int>(n);
     }
-    TraceBytes("->", frame, written);
+    TraceBytes("->", bytes, written);
     return written;
 }
 
-int SerialQueued(CSerialPort& port) {
+int CSerialPort::Queued() const {
     int queued = 0;
-    if (port.handle < 0 || !port.isOpen || ioctl(port.handle, FIONREAD, &queued) != 0) {
+    if (handle < 0 || !isOpen || ioctl(handle, FIONREAD, &queued) != 0) {
         return 0;
     }
     return queued;
 }
 
-int SerialRead(CSerialPort& port, unsigned char* buffer, int maxBytes) {
-    const int queued = SerialQueued(port);
+int CSerialPort::ReadQueued(uint8_t* buffer, int maxBytes) {
+    const int queued = Queued();
     if (queued <= 0 || maxBytes <= 0) {
         return 0;
     }
@@ -141,7 +144,7 @@ int SerialRead(CSerialPort& port, unsigned char* buffer, int maxBytes) {
     }
     ssize_t n;
     do {
-        n = read(port.handle, buffer, wanted);
+        n = read(handle, buffer, wanted);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         TraceError("ReadFile Error\n", errno);
@@ -151,17 +154,17 @@ int SerialRead(CSerialPort& port, unsigned char* buffer, int maxBytes) {
     return static_cast<int>(n);
 }
 
-void SerialDiscardInput(CSerialPort& port) {
-    if (port.handle >= 0 && port.isOpen) {
-        tcflush(port.handle, TCIFLUSH);
+void CSerialPort::DiscardQueued() {
+    if (handle >= 0 && isOpen) {
+        tcflush(handle, TCIFLUSH);
     }
 }
 
-void CloseSerialPort(CSerialPort& port) {
-    if (port.handle >= 0) {
-        ioctl(port.handle, TIOCNXCL);
-        close(port.handle);
+void CSerialPort::Close() {
+    if (handle >= 0) {
+        ioctl(handle, TIOCNXCL);
+        close(handle);
     }
-    port.handle = -1;
-    port.isOpen = 0;
+    handle = -1;
+    isOpen = 0;
 }

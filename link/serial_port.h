@@ -3,18 +3,30 @@
 #include <termios.h>
 #include <string>
 
-// A serial port opened exclusively and configured 9600 8N1 raw.
-class CSerialPort {
+#include "transport.h"
+
+// A serial port opened exclusively and configured 9600 8N1 raw. Every write and every read
+// that returns bytes is traced.
+class CSerialPort : public Transport {
 public:
     CSerialPort() = default;
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
-    virtual ~CSerialPort();
+    ~CSerialPort() override;
+
+    // 13 frame bytes at most; "WriteFile Error" and 0 when the write fails.
+    int Write(const uint8_t* bytes, int count) override;
+    // What is queued, never more than `maxBytes` (at most 13).
+    int ReadQueued(uint8_t* buffer, int maxBytes) override;
+    void DiscardQueued() override;
+    void Close() override;
+    // Bytes waiting in the input queue (0 when closed).
+    int Queued() const;
 
     int handle = -1;
     termios settings{};
     int isOpen = 0;
-    // errno of the last failed open, so the pages can tell why a port could not be used.
+    // errno of the last failed open or configure, 0 after a successful open.
     int lastError = 0;
 };
 
@@ -25,11 +37,3 @@ std::string SerialDevicePath(const std::string& comName);
 // fails like a missing port (lastError ENOENT); a port held by someone else gives EBUSY.
 int OpenSerialPort(CSerialPort& port, const std::string& path);
 int ConfigureSerialPort(CSerialPort& port);
-int SerialWrite(CSerialPort& port, const unsigned char frame[13]);
-// Reads what is queued, never more than `maxBytes` (at most 13).
-int SerialRead(CSerialPort& port, unsigned char* buffer, int maxBytes = 13);
-// Bytes waiting in the input queue (0 when closed).
-int SerialQueued(CSerialPort& port);
-// Drops whatever is queued for input.
-void SerialDiscardInput(CSerialPort& port);
-void CloseSerialPort(CSerialPort& port);

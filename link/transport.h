@@ -2,9 +2,18 @@
 
 #include <cstdint>
 
-struct ProcessorLink;
-
-int OpenTcp(int& socketHandle, uint32_t ipAddress, int port);
-// Connect: transport from the settings, then the full read-back; sets `connected`.
-int Connect(ProcessorLink& link);
-int CloseTransport(ProcessorLink& link);
+// The byte pipe to the processor. Frames, senders and the reply reader are written once
+// against it; the serial port and the TCP socket are its two implementations. Not locked:
+// only one operation talks to the processor at a time.
+class Transport {
+public:
+    virtual ~Transport() = default;
+    // Writes `count` bytes as one block; `count` when they went out, 0 on failure.
+    virtual int Write(const uint8_t* bytes, int count) = 0;
+    // Reads what is already queued, at most `maxBytes`; never blocks, 0 when nothing waits.
+    virtual int ReadQueued(uint8_t* buffer, int maxBytes) = 0;
+    // Drops whatever is queued for input.
+    virtual void DiscardQueued() = 0;
+    // Releases the port or socket; every later call fails or reads nothing.
+    virtual void Close() = 0;
+};

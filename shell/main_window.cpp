@@ -11,6 +11,7 @@
 #include "clock.h"
 #include "colour/others.h"
 #include "communication/information.h"
+#include "connect.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "message_box.h"
@@ -18,7 +19,6 @@
 #include "readback.h"
 #include "switcher/size_set.h"
 #include "theme_colours.h"
-#include "transport.h"
 
 namespace {
 

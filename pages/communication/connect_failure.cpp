@@ -1,14 +1,12 @@
 #include "connect_failure.h"
 
-#include <cerrno>
-#include <cstring>
+#include "connect.h"
 
-QString SerialFailureReason(int error, bool chinese) {
-    switch (error) {
-        case 0:
+QString SerialFailureReason(const ProcessorLink& link, bool chinese) {
+    switch (SerialConnectFailure(link)) {
+        case SerialFailure::kNone:
             return {};
-        case EACCES:
-        case EPERM:
+        case SerialFailure::kPermissionDenied:
             return chinese ? QString::fromUtf8(
                                  "没有打开串口的权限:用户必须属于 dialout 组"
                                  "(sudo usermod -aG dialout $USER,然后重新登录)。")
@@ -16,17 +14,13 @@ QString SerialFailureReason(int error, bool chinese) {
                                  "Permission denied: the user must be in the dialout "
                                  "group (sudo usermod -aG dialout $USER, then log in "
                                  "again).");
-        case EBUSY:
-        case EWOULDBLOCK:
+        case SerialFailure::kInUse:
             return chinese ? QString::fromUtf8("串口正被其他程序使用。")
                            : QStringLiteral("The port is in use by another program.");
-        case ENOENT:
-        case ENODEV:
-        case ENXIO:
-        case ENOTDIR:
-        case EISDIR:
+        case SerialFailure::kNoSuchPort:
             return chinese ? QString::fromUtf8("没有这个串口。") : QStringLiteral("No such port.");
-        default:
-            return QString::fromLocal8Bit(std::strerror(error));
+        case SerialFailure::kOther:
+            break;
     }
+    return QString::fromLocal8Bit(SerialFailureText(link).c_str());
 }

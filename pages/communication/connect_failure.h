@@ -2,6 +2,8 @@
 
 #include <QString>
 
-// Why a serial port could not be opened, for the line below "连接失败" / "Connection failed";
-// empty when `error` (an errno value) is 0.
-QString SerialFailureReason(int error, bool chinese);
+struct ProcessorLink;
+
+// Why the last serial connect of `link` could not open its port, for the line below
+// "连接失败" / "Connection failed"; empty when the port opened.
+QString SerialFailureReason(const ProcessorLink& link, bool chinese);

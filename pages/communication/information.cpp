@@ -12,6 +12,7 @@
 
 #include "clock.h"
 #include "common/page_buttons.h"
+#include "connect.h"
 #include "connect_failure.h"
 #include "dialog_units.h"
 #include "fonts.h"
@@ -20,7 +21,6 @@
 #include "processor_link.h"
 #include "round_button.h"
 #include "serial_ports.h"
-#include "transport.h"
 
 namespace {
 
@@ -249,7 +249,6 @@ void CInformation::OnConnect() {
 // Worker thread, inside pageLock.
 void CInformation::ConnectWorker() {
     ProcessorLink& link = *theLink;
-    link.serialPort.lastError = 0;
     const int connected = Connect(link);
     // After an Escape the page went on before the connect ended; its button follows now.
     worker.PostToUi([this] { SetCaptions(); });
@@ -259,7 +258,7 @@ void CInformation::ConnectWorker() {
     SleepMs(1000);
     QString text = Caption("连接失败", "Connection failed");
     if (link.useSerial != 0) {
-        const QString reason = SerialFailureReason(link.serialPort.lastError, Chinese());
+        const QString reason = SerialFailureReason(link, Chinese());
         if (!reason.isEmpty()) {
             text += QLatin1Char('\n') + reason;
         }

@@ -5,13 +5,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "connect.h"
 #include "fake_clock.h"
 #include "frame.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "simulator.h"
+#include "tcp_socket.h"
 #include "trace_capture.h"
-#include "transport.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST(LinkReadbackTest, FullReadbackThatStopsHalfWay) {
         ProcessorLink link;
         link.deviceId = 1;
         ASSERT_TRUE(Attach(sim, link, Via::kTcp));
-        ASSERT_EQ(OpenTcp(link.socketHandle, link.ipAddress, link.tcpPort), 1);
+        ASSERT_EQ(OpenTransport(link), 1);
         ScopedFakeClock clock;
         EXPECT_EQ(FullReadback(link), c.result) << c.name;
         EXPECT_EQ(clock.clock.Count(kFramePauseMs), c.requests) << c.name;
@@ -280,7 +281,7 @@ TEST(LinkReadbackTest, PictureReadAndItsBorderRead) {
         ProcessorLink link;
         link.deviceId = 1;
         ASSERT_TRUE(Attach(sim, link, Via::kTcp));
-        ASSERT_EQ(OpenTcp(link.socketHandle, link.ipAddress, link.tcpPort), 1);
+        ASSERT_EQ(OpenTransport(link), 1);
         link.appMode = c.appMode;
         link.pipEnabled = c.pip;
         link.windowIndex = 1;
@@ -314,8 +315,7 @@ TEST(LinkConnectFailureTest, ProcessorThatNeverAnswersIsClosedAgain) {
         ScopedFakeClock clock;
         EXPECT_EQ(Connect(link), 0);
         EXPECT_EQ(link.connected, 0);
-        EXPECT_EQ(link.socketHandle, -1);
-        EXPECT_EQ(link.serialPort.handle, -1);
+        EXPECT_EQ(link.transport, nullptr);
         std::vector<int> expected{kFramePauseMs};
         expected.insert(expected.end(), kReplyPolls, kReplyPollMs);
         EXPECT_EQ(clock.clock.Requests(), expected);
@@ -356,11 +356,11 @@ TEST(LinkConnectFailureTest, RefusedPortFailsWithoutReadBack) {
     ScopedFakeClock clock;
     EXPECT_EQ(Connect(link), 0);
     EXPECT_EQ(link.connected, 0);
-    EXPECT_EQ(link.socketHandle, -1);
+    EXPECT_EQ(link.transport, nullptr);
     EXPECT_TRUE(clock.clock.Requests().empty());
-    int socketHandle = -1;
-    EXPECT_EQ(OpenTcp(socketHandle, INADDR_LOOPBACK, link.tcpPort), 0);
-    EXPECT_EQ(socketHandle, -1);
+    CTcpSocket socket;
+    EXPECT_EQ(OpenTcp(socket, INADDR_LOOPBACK, link.tcpPort), 0);
+    EXPECT_EQ(socket.handle, -1);
 }
 
 // Ports outside 0..65535 fail without any network activity, even where their low 16 bits
@@ -377,7 +377,7 @@ TEST(LinkConnectFailureTest, PortOutOfRangeFailsWithoutTrying) {
         ScopedFakeClock clock;
         EXPECT_EQ(Connect(link), 0) << tcpPort;
         EXPECT_EQ(link.connected, 0);
-        EXPECT_EQ(link.socketHandle, -1);
+        EXPECT_EQ(link.transport, nullptr);
         EXPECT_TRUE(clock.clock.Requests().empty()) << tcpPort;
     }
     EXPECT_TRUE(sim.ReceivedFrames().empty());
@@ -391,7 +391,8 @@ TEST(LinkConnectFailureTest, MissingSerialPortFails) {
     ScopedFakeClock clock;
     EXPECT_EQ(Connect(link), 0);
     EXPECT_EQ(link.connected, 0);
-    EXPECT_EQ(link.serialPort.lastError, ENOENT);
+    EXPECT_EQ(link.serialError, ENOENT);
+    EXPECT_EQ(SerialConnectFailure(link), SerialFailure::kNoSuchPort);
     EXPECT_EQ(trace.Text().rfind("CreateFile Error\nGetLastError: ", 0), 0u);
     EXPECT_TRUE(clock.clock.Requests().empty());
 }
@@ -429,9 +430,7 @@ TEST(LinkConnectTest, ConnectingAgainReplacesTheOpenLink) {
         EXPECT_EQ(Connect(link), 1);
         EXPECT_EQ(link.connected, 1);
         EXPECT_EQ(CloseTransport(link), 1);
-        EXPECT_EQ(link.socketHandle, -1);
-        EXPECT_EQ(link.serialPort.handle, -1);
-        EXPECT_EQ(link.serialPort.isOpen, 0);
+        EXPECT_EQ(link.transport, nullptr);
     }
 }
 

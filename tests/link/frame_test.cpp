@@ -5,13 +5,13 @@
 #include <string>
 
 #include "commands.h"
+#include "connect.h"
 #include "fake_clock.h"
 #include "frame.h"
 #include "link_peer.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "trace_capture.h"
-#include "transport.h"
 
 namespace {
 

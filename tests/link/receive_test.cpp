@@ -4,13 +4,13 @@
 #include <chrono>
 #include <thread>
 
+#include "connect.h"
 #include "fake_clock.h"
 #include "frame.h"
 #include "link_peer.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "trace_capture.h"
-#include "transport.h"
 
 namespace {
 
@@ -43,12 +43,7 @@ void WaitTaken(ProcessorLink& link, const FakeClock& clock, int count) {
 }
 
 int Queued(ProcessorLink& link) {
-    if (link.useSerial) {
-        return SerialQueued(link.serialPort);
-    }
-    int queued = 0;
-    ioctl(link.socketHandle, FIONREAD, &queued);
-    return queued;
+    return QueuedBytes(link);
 }
 
 class ReceiveTest : public testing::TestWithParam<LinkPeer::Kind> {

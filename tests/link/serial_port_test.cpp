@@ -72,7 +72,7 @@ TEST(LinkSerialPortTest, PortInUseIsRefusedUntilClosed) {
     ASSERT_EQ(OpenSerialPort(first, pty.path), 1);
     EXPECT_EQ(OpenSerialPort(second, pty.path), 0);
     EXPECT_EQ(second.lastError, EBUSY);
-    CloseSerialPort(first);
+    first.Close();
     EXPECT_EQ(first.handle, -1);
     EXPECT_EQ(first.isOpen, 0);
     EXPECT_EQ(OpenSerialPort(second, pty.path), 1);
@@ -106,7 +106,7 @@ TEST(LinkSerialPortTest, BinaryBytesPassUnchanged) {
     TraceCapture trace;
     const unsigned char frame[13] = {0x90, 0x0D, 0x0A, 0x03, 0x04, 0x11, 0x13,
                                      0x7F, 0x1A, 0x1C, 0xFF, 0x00, 0x90};
-    ASSERT_EQ(SerialWrite(link.serialPort, frame), 13);
+    ASSERT_EQ(SerialOf(link).Write(frame, 13), 13);
     std::array<uint8_t, 13> got{};
     ASSERT_TRUE(peer.ReadFrame(got));
     EXPECT_EQ(std::memcmp(got.data(), frame, 13), 0);
@@ -114,7 +114,7 @@ TEST(LinkSerialPortTest, BinaryBytesPassUnchanged) {
     peer.Write(std::vector<uint8_t>(frame, frame + 13));
     ASSERT_TRUE(WaitQueued(link, 13));
     unsigned char back[13] = {};
-    EXPECT_EQ(SerialRead(link.serialPort, back), 13);
+    EXPECT_EQ(SerialOf(link).ReadQueued(back, 13), 13);
     EXPECT_EQ(std::memcmp(back, frame, 13), 0);
     const std::vector<std::string> lines = trace.Lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -128,12 +128,12 @@ TEST(LinkSerialPortTest, ReadTakesNoMoreThanQueuedNorMoreThanAsked) {
     ASSERT_TRUE(peer.ok());
     TraceCapture trace;
     unsigned char buffer[13] = {};
-    EXPECT_EQ(SerialRead(link.serialPort, buffer), 0);  // nothing queued: at once, no line
+    EXPECT_EQ(SerialOf(link).ReadQueued(buffer, 13), 0);  // nothing queued: at once, no line
     peer.Write({1, 2, 3, 4, 5, 6, 7});
     ASSERT_TRUE(WaitQueued(link, 7));
-    EXPECT_EQ(SerialRead(link.serialPort, buffer, 4), 4);
-    EXPECT_EQ(SerialQueued(link.serialPort), 3);
-    EXPECT_EQ(SerialRead(link.serialPort, buffer), 3);
+    EXPECT_EQ(SerialOf(link).ReadQueued(buffer, 4), 4);
+    EXPECT_EQ(SerialOf(link).Queued(), 3);
+    EXPECT_EQ(SerialOf(link).ReadQueued(buffer, 13), 3);
     EXPECT_EQ(buffer[2], 7);
     EXPECT_EQ(trace.Count("<-"), 2);
 }
@@ -168,7 +168,7 @@ TEST(LinkSerialPortTest, WriteFailureIsReported) {
     delete pty;  // the other end goes away: writes fail with EIO
     TraceCapture trace;
     const unsigned char frame[13] = {0x90};
-    EXPECT_EQ(SerialWrite(port, frame), 0);
+    EXPECT_EQ(port.Write(frame, 13), 0);
     EXPECT_EQ(trace.Text().rfind("WriteFile Error\nGetLastError: ", 0), 0u);
 }
 

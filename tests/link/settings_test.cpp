@@ -107,8 +107,7 @@ TEST_P(LoadSettingsTest, Fields) {
     EXPECT_EQ(link->deviceId, c.deviceId);
     EXPECT_EQ(link->language, c.language);
     EXPECT_EQ(link->connected, 0);
-    EXPECT_EQ(link->serialPort.handle, -1);
-    EXPECT_EQ(link->serialPort.isOpen, 0);
+    EXPECT_EQ(link->transport, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(LinkSettingsLoad, LoadSettingsTest, testing::ValuesIn(kLoadCases),

@@ -215,7 +215,7 @@ TEST_F(CommunicationPageTest, ConnectCopiesTheControlsIntoTheRecordAndSaves) {
     clock.clock.Clear();
     Child<CRoundButton>("connectButton")->click();
     EXPECT_EQ(link->connected, 0);
-    EXPECT_EQ(link->socketHandle, -1);
+    EXPECT_EQ(link->transport, nullptr);
     EXPECT_TRUE(clock.clock.Requests().empty());
     EXPECT_EQ(ConnectCaption(), QStringLiteral("Connect"));
 }

@@ -6,6 +6,7 @@
 
 #include "communication/connect_failure.h"
 #include "communication/serial_ports.h"
+#include "processor_link.h"
 
 namespace fs = std::filesystem;
 
@@ -108,13 +109,16 @@ TEST(SerialFailureReasonTest, NamesTheCommonCauses) {
         {EBUSY, "in use by another program", "其他程序"},
         {ENOENT, "No such port", "没有这个串口"},
     };
+    ProcessorLink link;
     for (const Case& c : cases) {
-        EXPECT_TRUE(SerialFailureReason(c.error, false).contains(QString::fromUtf8(c.english)))
+        link.serialError = c.error;
+        EXPECT_TRUE(SerialFailureReason(link, false).contains(QString::fromUtf8(c.english)))
             << c.error;
-        EXPECT_TRUE(SerialFailureReason(c.error, true).contains(QString::fromUtf8(c.chinese)))
+        EXPECT_TRUE(SerialFailureReason(link, true).contains(QString::fromUtf8(c.chinese)))
             << c.error;
     }
-    EXPECT_TRUE(SerialFailureReason(0, false).isEmpty());
+    link.serialError = 0;
+    EXPECT_TRUE(SerialFailureReason(link, false).isEmpty());
 }
 
 }  // namespace

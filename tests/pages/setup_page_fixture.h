@@ -22,12 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include "connect.h"
 #include "fake_clock.h"
 #include "message_box.h"
 #include "processor_link.h"
 #include "progress.h"
 #include "simulator.h"
-#include "transport.h"
 
 using Frame = std::array<uint8_t, 13>;
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "connect.h"
 #include "fake_clock.h"
 #include "main_window.h"
 #include "message_box.h"
@@ -23,7 +24,6 @@
 #include "round_button.h"
 #include "simulator.h"
 #include "trace_capture.h"
-#include "transport.h"
 
 // Records what the program shows on its own: every progress dialog (with its text at the
 // moment it appears and whether its owner was visible) and every modal page, which it closes.

@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, DisconnectIsImmediateAndConnectRunsBehindProgress) {
 
     ConnectButton()->click();
     EXPECT_EQ(theLink->connected, 0);
-    EXPECT_EQ(theLink->socketHandle, -1);
+    EXPECT_EQ(theLink->transport, nullptr);
     EXPECT_TRUE(screen.progresses.empty());
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(simulator->ReceivedFrames().empty());

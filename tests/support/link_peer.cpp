@@ -12,9 +12,10 @@
 #include <chrono>
 #include <thread>
 
+#include "connect.h"
 #include "processor_link.h"
 #include "serial_port.h"
-#include "transport.h"
+#include "tcp_socket.h"
 
 LinkPeer::LinkPeer(ProcessorLink& link, Kind kind) {
     if (kind == kPty) {
@@ -25,8 +26,7 @@ LinkPeer::LinkPeer(ProcessorLink& link, Kind kind) {
         ptyPath = ptsname(fd_);
         link.useSerial = 1;
         link.comName = ptyPath;
-        attached_ = OpenSerialPort(link.serialPort, SerialDevicePath(link.comName)) &&
-                    ConfigureSerialPort(link.serialPort);
+        attached_ = OpenTransport(link) == 1;
         return;
     }
     const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -45,7 +45,7 @@ LinkPeer::LinkPeer(ProcessorLink& link, Kind kind) {
     link.useSerial = 0;
     link.ipAddress = INADDR_LOOPBACK;
     link.tcpPort = ntohs(address.sin_port);
-    attached_ = OpenTcp(link.socketHandle, link.ipAddress, link.tcpPort) == 1;
+    attached_ = OpenTransport(link) == 1;
     fd_ = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     close(listener);
     const int one = 1;
@@ -94,16 +94,25 @@ void LinkPeer::Write(const std::vector<uint8_t>& bytes) {
     }
 }
 
+int QueuedBytes(ProcessorLink& link) {
+    int queued = 0;
+    if (auto* serial = dynamic_cast<CSerialPort*>(link.transport.get())) {
+        queued = serial->Queued();
+    } else if (auto* tcp = dynamic_cast<CTcpSocket*>(link.transport.get());
+               tcp == nullptr || ioctl(tcp->handle, FIONREAD, &queued) != 0) {
+        queued = 0;
+    }
+    return queued;
+}
+
+CSerialPort& SerialOf(ProcessorLink& link) {
+    return dynamic_cast<CSerialPort&>(*link.transport);
+}
+
 bool WaitQueued(ProcessorLink& link, int count, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        int queued = 0;
-        if (link.useSerial) {
-            queued = SerialQueued(link.serialPort);
-        } else if (ioctl(link.socketHandle, FIONREAD, &queued) != 0) {
-            queued = 0;
-        }
-        if (queued >= count) {
+        if (QueuedBytes(link) >= count) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

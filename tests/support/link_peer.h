@@ -8,12 +8,12 @@
 struct ProcessorLink;
 
 // The far end of a link's transport, driven by the test itself: a pseudo-terminal whose slave
-// the link opens as its serial port, or a loopback TCP connection the link opened with OpenTcp.
+// the link opens as its serial port, or a loopback TCP connection the link opened itself.
 class LinkPeer {
 public:
     enum Kind { kPty, kTcp };
 
-    // Opens the transport of `link` (useSerial, comName or socketHandle are set accordingly).
+    // Opens the transport of `link` (useSerial with comName, or ipAddress and tcpPort).
     LinkPeer(ProcessorLink& link, Kind kind);
     ~LinkPeer();
     LinkPeer(const LinkPeer&) = delete;
@@ -32,5 +32,10 @@ private:
     bool attached_ = false;
 };
 
+// Bytes the link's open transport has queued for input (0 when closed).
+int QueuedBytes(ProcessorLink& link);
+// The serial port a pty peer attached to `link`.
+class CSerialPort;
+CSerialPort& SerialOf(ProcessorLink& link);
 // Waits (real time, bounded) until the link's transport has `count` bytes queued for input.
 bool WaitQueued(ProcessorLink& link, int count, int timeoutMs = 2000);
