@@ -89,8 +89,11 @@ bool ParseHostPort(const std::string& text, CtlOptions& o) {
     if (portText.size() > 5 || port < 1 || port > 65535)
         return false;
     o.tcpHost = text.substr(0, colon);
-    in_addr address{};
-    if (inet_pton(AF_INET, o.tcpHost.c_str(), &address) != 1) {
+    // A dotted quad reads as the settings file reads it (zero padding is decimal); anything
+    // else is a host name.
+    o.tcpAddress = ParseIpAddress(o.tcpHost);
+    if (o.tcpAddress == 0xFFFFFFFFu) {
+        in_addr address{};
         addrinfo hints{};
         hints.ai_family = AF_INET;
         hints.ai_socktype = SOCK_STREAM;
@@ -99,8 +102,8 @@ bool ParseHostPort(const std::string& text, CtlOptions& o) {
             return false;
         address = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
         freeaddrinfo(found);
+        o.tcpAddress = ntohl(address.s_addr);
     }
-    o.tcpAddress = ntohl(address.s_addr);
     o.tcpPort = static_cast<int>(port);
     return true;
 }

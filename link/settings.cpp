@@ -1,4 +1,3 @@
-#include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -41,11 +40,31 @@ void Write(const ProcessorLink& link, const char* key, const std::string& value)
 }  // namespace
 
 uint32_t ParseIpAddress(const std::string& text) {
-    in_addr address{};
-    if (inet_pton(AF_INET, text.c_str(), &address) != 1) {
-        return 0xFFFFFFFFu;
+    // Four decimal fields of one to three digits each. Leading zeros are decimal padding, as
+    // the Communication page's address control writes them ("127.000.000.001").
+    constexpr uint32_t kUnparsable = 0xFFFFFFFFu;
+    uint32_t address = 0;
+    size_t at = 0;
+    for (int field = 0; field < 4; ++field) {
+        if (field > 0) {
+            if (at >= text.size() || text[at] != '.') {
+                return kUnparsable;
+            }
+            ++at;
+        }
+        int value = 0;
+        int digits = 0;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9' && digits < 3) {
+            value = value * 10 + (text[at] - '0');
+            ++at;
+            ++digits;
+        }
+        if (digits == 0 || value > 255) {
+            return kUnparsable;
+        }
+        address = address << 8 | static_cast<uint32_t>(value);
     }
-    return ntohl(address.s_addr);
+    return at == text.size() ? address : kUnparsable;
 }
 
 ProcessorLink* CreateProcessorLink(const std::string& settingsPath) {

@@ -84,6 +84,9 @@ const LoadCase kLoadCases[] = {
     {"WindowsLineEndsAndSpaces", "[CONNECT]\r\n  IP = 10.0.0.2 \r\nPort= 23\r\nLauFlag =1\r\n", 0,
      "", "10.0.0.2", 0x0A000002u, 23, 0, 0, 1},
     {"UnparsableAddress", "[CONNECT]\nIP=10.0.0\n", 0, "", "10.0.0", 0xFFFFFFFFu, 0, 0, 0, 0},
+    // As the Communication page's address control writes it.
+    {"ZeroPaddedAddress", "[CONNECT]\nIP=127.000.000.001\n", 0, "", "127.000.000.001", 0x7F000001u,
+     0, 0, 0, 0},
     {"OtherSectionsAndCommentsIgnored",
      "; written by hand\n[OTHER]\nPort=1\nDeviceID=9\n[CONNECT]\n;Port=2\nPort=3\n[MORE]\nPort=4\n",
      0, "", "", 0xFFFFFFFFu, 3, 0, 0, 0},
@@ -172,6 +175,32 @@ TEST_P(SaveSettingsTest, File) {
 
 INSTANTIATE_TEST_SUITE_P(LinkSettingsSave, SaveSettingsTest, testing::ValuesIn(kSaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Padding zeros are decimal, never octal; anything but four fields of 0..255 is unparsable.
+TEST(LinkIpAddressTest, DottedQuads) {
+    const struct {
+        const char* text;
+        uint32_t address;
+    } cases[] = {
+        {"127.0.0.1", 0x7F000001u},
+        {"127.000.000.001", 0x7F000001u},
+        {"010.001.020.255", 0x0A0114FFu},
+        {"0.0.0.0", 0u},
+        {"10.0.0", 0xFFFFFFFFu},
+        {"10.0", 0xFFFFFFFFu},
+        {"", 0xFFFFFFFFu},
+        {"1.2.3.4.5", 0xFFFFFFFFu},
+        {"256.0.0.1", 0xFFFFFFFFu},
+        {"1..2.3", 0xFFFFFFFFu},
+        {"0001.2.3.4", 0xFFFFFFFFu},
+        {"1.2.3.4 ", 0xFFFFFFFFu},
+        {"1.2.3.x", 0xFFFFFFFFu},
+        {"-1.2.3.4", 0xFFFFFFFFu},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseIpAddress(c.text), c.address) << c.text;
+    }
+}
 
 TEST_F(LinkSettingsTest, SaveLanguageWritesOnlyLauFlag) {
     WriteFile("[CONNECT]\nSerialTcp=1\nLauFlag=0\nDeviceID=3\n");
