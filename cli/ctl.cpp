@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue.h"
 #include "clock.h"
+#include "commands.h"
 #include "connect.h"
 #include "ctl_commands.h"
 #include "ctl_status.h"
@@ -256,13 +258,13 @@ int RunCommand(ProcessorLink& link, const CtlOptions& o, const CtlCommand* comma
         }
         return kCtlDone;
     }
-    if (command->send(link, values) == 0) {
+    if (SendCatalogued(link, command->code, values) == 0) {
         err << "vuz460ctl: " << o.command << ": the frame could not be sent\n";
         return kCtlLinkFailed;
     }
     // The protocol is paced by time: the processor gets its fixed time before a script
     // sends the next command.
-    int waitMs = command->waitMs(link, values);
+    int waitMs = CommandWaitMs(command->code, values, link.appMode, link.transitionTime);
     if (!o.noWait && waitMs > 0)
         SleepMs(waitMs);
     return kCtlDone;

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "ctl_values.h"
 
-struct ProcessorLink;
-
-// One command of the catalogue, in kebab case, with its arguments, its frame and the fixed
-// wait that follows the frame's 200 ms pause.
+// One command of the link's catalogue, in kebab case, with its arguments in the order of the
+// entry's parameter layout; frame and wait come from the catalogue entry of `code`.
 struct CtlCommand {
     const char* name;
     std::vector<CtlArgSpec> args;
-    // Sends the frame; the bytes sent, 13 or 0.
-    std::function<int(ProcessorLink&, const std::vector<int>&)> send;
-    // The wait in ms, from the values and the state the read-back left in the record.
-    std::function<int(const ProcessorLink&, const std::vector<int>&)> waitMs;
+    uint8_t code;
 };
 
 const std::vector<CtlCommand>& CtlCatalogue();

@@ -2,8 +2,17 @@
 
 // Fixed value tables shared by the pages, the tool and the simulator.
 
+// Input codes of `windowInput` and of the input commands.
+enum InputCode {
+    kInputSdi = 0,
+    kInputHdmi = 1,
+    kInputDvi = 2,
+    kInputVga = 3,
+    kInputV2 = 4,
+    kInputV1 = 5,
+};
 constexpr int kInputCount = 6;
-// Input codes 0..5.
+// By input code.
 extern const char* const kInputNames[kInputCount];
 
 constexpr int kResolutionCount = 13;

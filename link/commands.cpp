@@ -1,166 +1,141 @@
 #include "commands.h"
 
-#include <utility>
 #include <vector>
 
 #include "frame.h"
 
 namespace {
 
-uint8_t Byte(int value) {
-    return static_cast<uint8_t>(value);
+int Send(ProcessorLink& link, CommandCode code, const std::vector<int>& values) {
+    return SendCatalogued(link, code, values);
 }
 
-void AppendBe16(std::vector<uint8_t>& bytes, int value) {
-    bytes.push_back(Byte(value >> 8));
-    bytes.push_back(Byte(value));
+std::vector<int> RectValues(int target, const WindowRect& rect) {
+    return {target, rect.width, rect.height, rect.hStart, rect.vStart};
 }
 
-// A `WindowRect` goes out as hStart, width, vStart, height.
-void AppendRect(std::vector<uint8_t>& bytes, const WindowRect& rect) {
-    AppendBe16(bytes, rect.hStart);
-    AppendBe16(bytes, rect.width);
-    AppendBe16(bytes, rect.vStart);
-    AppendBe16(bytes, rect.height);
-}
-
-int SendWindow(ProcessorLink& link, uint8_t code, int target, const WindowRect& rect) {
-    std::vector<uint8_t> bytes{code, Byte(target)};
-    AppendRect(bytes, rect);
-    return SendByteSequence(link, std::move(bytes));
-}
-
-int SendBorder(ProcessorLink& link, uint8_t code, int target, const BorderSetting& border) {
-    return SendByteSequence(link, {code, Byte(target), border.enabled, border.red, border.green,
-                                   border.blue, border.width});
+std::vector<int> BorderValues(int target, const BorderSetting& border) {
+    return {target, border.enabled, border.red, border.green, border.blue, border.width};
 }
 
 }  // namespace
 
-int TopLayerWaitMs(int transitionTime) {
-    return transitionTime * 1000;
-}
-int SwitcherPresetWaitMs(int transitionTime) {
-    return transitionTime * 1000 + 500;
-}
-int MultiImagePresetWaitMs(int transitionTime) {
-    return (transitionTime + 1) * 1000;
-}
-int ImageRaiseWaitMs(int transitionTime) {
-    return transitionTime > 0 ? transitionTime * 1000 : 0;
-}
-
 int SetSwitchMode(ProcessorLink& link, int mode) {
-    return SendCommand(link, kCmdSetSwitchMode, Byte(mode), 0);
+    return Send(link, kCmdSetSwitchMode, {mode});
 }
 
 int SelectInput(ProcessorLink& link, int input) {
-    return SendCommand(link, kCmdSelectInput, 0, Byte(input));
+    return Send(link, kCmdSelectInput, {input});
 }
 
 int Take(ProcessorLink& link) {
-    return SendCommand(link, kCmdTake, 0, 0);
+    return Send(link, kCmdTake, {});
 }
 
 int SetTransition(ProcessorLink& link, int time, int effect) {
-    return SendByteSequence(link, {kCmdSetTransition, 0, Byte(time), Byte(effect)});
+    return Send(link, kCmdSetTransition, {time, effect});
 }
 
 int SetPip(ProcessorLink& link, int on) {
-    return SendCommand(link, kCmdSetPip, 0, Byte(on));
+    return Send(link, kCmdSetPip, {on});
 }
 
 int SetLayerInput(ProcessorLink& link, int layer, int input) {
-    return SendCommand(link, kCmdSetLayerInput, Byte(layer), Byte(input));
+    return Send(link, kCmdSetLayerInput, {layer, input});
 }
 
 int SetTopLayer(ProcessorLink& link, int layerOrder) {
-    return SendCommand(link, kCmdSetTopLayer, 0, Byte(layerOrder));
+    return Send(link, kCmdSetTopLayer, {layerOrder});
 }
 
 int SetImageInput(ProcessorLink& link, int slot, int input) {
-    return SendCommand(link, kCmdSetImageInput, Byte(slot), Byte(input));
+    return Send(link, kCmdSetImageInput, {slot, input});
 }
 
 int SetBrightness(ProcessorLink& link, int value) {
-    return SendCommand(link, kCmdSetBrightness, 0, Byte(value));
+    return Send(link, kCmdSetBrightness, {value});
 }
 
 int SetContrast(ProcessorLink& link, int value) {
-    return SendCommand(link, kCmdSetContrast, 0, Byte(value));
+    return Send(link, kCmdSetContrast, {value});
 }
 
 int SetColour(ProcessorLink& link, int value) {
-    return SendCommand(link, kCmdSetColour, 0, Byte(value));
+    return Send(link, kCmdSetColour, {value});
 }
 
 int SetOutputBrightness(ProcessorLink& link, int value) {
-    return SendCommand(link, kCmdSetOutputBrightness, Byte(value), 0);
+    return Send(link, kCmdSetOutputBrightness, {value});
 }
 
 int SetMainLayerWindow(ProcessorLink& link, int which, const WindowRect& rect) {
-    return SendWindow(link, kCmdSetMainLayerWindow, which, rect);
+    return Send(link, kCmdSetMainLayerWindow, RectValues(which, rect));
 }
 
 int SetPipLayerWindow(ProcessorLink& link, int which, const WindowRect& rect) {
-    return SendWindow(link, kCmdSetPipLayerWindow, which, rect);
+    return Send(link, kCmdSetPipLayerWindow, RectValues(which, rect));
 }
 
 int SelectPreset(ProcessorLink& link, int preset) {
-    return SendCommand(link, kCmdSelectPreset, Byte(preset), 0);
+    return Send(link, kCmdSelectPreset, {preset});
 }
 
 int SelectOutput(ProcessorLink& link, int slot) {
-    return SendCommand(link, kCmdSelectOutput, 0, Byte(slot));
+    return Send(link, kCmdSelectOutput, {slot});
 }
 
 int SetInputWindow(ProcessorLink& link, int slot, const WindowRect& rect) {
-    return SendWindow(link, kCmdSetInputWindow, slot, rect);
+    return Send(link, kCmdSetInputWindow, RectValues(slot, rect));
 }
 
 int SetOutputWindow(ProcessorLink& link, int slot, const WindowRect& rect) {
-    return SendWindow(link, kCmdSetOutputWindow, slot, rect);
+    return Send(link, kCmdSetOutputWindow, RectValues(slot, rect));
 }
 
 int SetLedTotalSize(ProcessorLink& link, int width, int height) {
-    std::vector<uint8_t> bytes{kCmdSetLedTotalSize, 0};
-    AppendBe16(bytes, width);
-    AppendBe16(bytes, height);
-    return SendByteSequence(link, std::move(bytes));
+    return Send(link, kCmdSetLedTotalSize, {width, height});
 }
 
 int SetUnitArea(ProcessorLink& link, const WindowRect& rect) {
-    return SendWindow(link, kCmdSetUnitArea, 0, rect);
+    return Send(link, kCmdSetUnitArea, {rect.width, rect.height, rect.hStart, rect.vStart});
 }
 
 int AutoCalculate(ProcessorLink& link) {
-    return SendCommand(link, kCmdAutoCalculate, 0, 0);
+    return Send(link, kCmdAutoCalculate, {});
 }
 
 int VgaAutoAdjust(ProcessorLink& link) {
-    return SendCommand(link, kCmdVgaAutoAdjust, 0, 0);
+    return Send(link, kCmdVgaAutoAdjust, {});
 }
 
 int ResetDevice(ProcessorLink& link) {
-    return SendCommand(link, kCmdResetDevice, 0, 0);
+    return Send(link, kCmdResetDevice, {});
 }
 
 int SetLanguage(ProcessorLink& link, int chinese) {
-    return SendCommand(link, kCmdSetLanguage, Byte(chinese), 0);
+    return Send(link, kCmdSetLanguage, {chinese});
 }
 
 int SetResolutionAndMode(ProcessorLink& link, int resolution, int appMode) {
-    return SendCommand(link, kCmdSetResolutionAndMode, Byte(resolution), Byte(appMode));
+    return Send(link, kCmdSetResolutionAndMode, {resolution, appMode});
 }
 
 int SetOut4Resolution(ProcessorLink& link, int mode) {
-    return SendCommand(link, kCmdSetOut4Resolution, Byte(mode), 0);
+    return Send(link, kCmdSetOut4Resolution, {mode});
 }
 
 int SetWindowBorder(ProcessorLink& link, int slot, const BorderSetting& border) {
-    return SendBorder(link, kCmdSetWindowBorder, slot, border);
+    return Send(link, kCmdSetWindowBorder, BorderValues(slot, border));
 }
 
 int SetLayerBorder(ProcessorLink& link, int layer, const BorderSetting& border) {
-    return SendBorder(link, kCmdSetLayerBorder, layer, border);
+    return Send(link, kCmdSetLayerBorder, BorderValues(layer, border));
+}
+
+int SendCatalogued(ProcessorLink& link, uint8_t code, const std::vector<int>& values) {
+    const CommandSpec* command = FindCommand(code);
+    if (command == nullptr) {
+        return 0;
+    }
+    return SendByteSequence(link, CommandBytes(*command, values));
 }

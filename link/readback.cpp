@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "commands.h"
 #include "frame.h"
+#include "modes.h"
 #include "processor_link.h"
 
 namespace {
@@ -141,7 +142,7 @@ void DecodeOutputWindow(ProcessorLink& link, const uint8_t r[13]) {
         rect.height = Be16(r + 10);
     }
     link.layerOrder = r[8] >> 3;
-    if (link.appMode == 4 || link.appMode == 5) {
+    if (IsMultiImageMode(link.appMode)) {
         DeriveWindowLayer(link);
     }
 }
@@ -180,9 +181,9 @@ void UpdateCanvasSizes(ProcessorLink& link) {
 
 void DeriveWindowLayer(ProcessorLink& link) {
     const uint8_t* order = nullptr;
-    if (link.appMode == 4 && link.layerOrder >= 0 && link.layerOrder < 24) {
+    if (link.appMode == kFourImageMode && link.layerOrder >= 0 && link.layerOrder < 24) {
         order = kFourImageLayers[link.layerOrder];
-    } else if (link.appMode == 5 && link.layerOrder >= 0 && link.layerOrder < 6) {
+    } else if (link.appMode == kThreeImageMode && link.layerOrder >= 0 && link.layerOrder < 6) {
         order = kThreeImageLayers[link.layerOrder];
     }
     if (order != nullptr) {
@@ -207,10 +208,10 @@ int PictureRead(ProcessorLink& link) {
         return 0;
     }
     DecodePicture(link, r);
-    if (link.appMode == 0 && link.pipEnabled == 1) {
+    if (IsSwitcherMode(link.appMode) && link.pipEnabled == 1) {
         LayerBorderRead(link);
     }
-    if (link.appMode == 4 || link.appMode == 5) {
+    if (IsMultiImageMode(link.appMode)) {
         WindowBorderRead(link);
     }
     return 1;
@@ -245,7 +246,7 @@ int MosaicRead(ProcessorLink& link) {
 }
 
 int ImageWindowsRead(ProcessorLink& link) {
-    const int slots = link.appMode == 5 ? 3 : 4;
+    const int slots = link.appMode == kThreeImageMode ? 3 : 4;
     uint8_t r[13];
     for (int slot = 0; slot < slots; ++slot) {
         link.windowIndex = slot;

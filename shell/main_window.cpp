@@ -15,6 +15,7 @@
 #include "dialog_units.h"
 #include "fonts.h"
 #include "message_box.h"
+#include "modes.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "switcher/size_set.h"
@@ -197,16 +198,12 @@ void CCVUZ460Dlg::OnControl() {
 }
 
 void CCVUZ460Dlg::OpenControlPage() {
-    switch (theLink->appMode) {
-        case 0: {
-            CSizeSet page(this);
-            page.exec();
-            break;
-        }
-        default:
-            // The mosaic and multi-image pages are not part of the program yet.
-            std::printf("App. Mode index %d has no control page\n", theLink->appMode);
-            break;
+    if (IsSwitcherMode(theLink->appMode)) {
+        CSizeSet page(this);
+        page.exec();
+    } else {
+        // The mosaic and multi-image pages are not part of the program yet.
+        std::printf("App. Mode index %d has no control page\n", theLink->appMode);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "sim_layout.h"
 
+#include "modes.h"
 #include "sim_tables.h"
 
 namespace {
@@ -66,10 +67,10 @@ void LayImages(SimState& s, SimSize in, SimSize out, bool threeImages) {
 void ApplySimLayout(SimState& s) {
     SimSize in = SimInputSize(s.resolution);
     SimSize out = SimOutputSize(s.resolution);
-    if (s.appMode >= 1 && s.appMode <= 3) {
-        LayMosaic(s, out, s.appMode + 1);
-    } else if (s.appMode == kSimFourImages || s.appMode == kSimThreeImages) {
-        LayImages(s, in, out, s.appMode == kSimThreeImages);
+    if (IsMosaicMode(s.appMode)) {
+        LayMosaic(s, out, MosaicOutputCount(s.appMode));
+    } else if (IsMultiImageMode(s.appMode)) {
+        LayImages(s, in, out, ImageCount(s.appMode) == 3);
     } else {
         LaySwitcher(s, in, out);
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "modes.h"
 #include "sim_layout.h"
 #include "sim_tables.h"
 
@@ -163,7 +164,7 @@ void SimModel::Apply(const SimFrame& f) {
                 break;
             // Without PIP the switcher has one picture whatever the memory, and the program
             // reads it back from memory 1.
-            int base = s.appMode == 0 && !s.pipEnabled ? 0 : slotBase;
+            int base = IsSwitcherMode(s.appMode) && !s.pipEnabled ? 0 : slotBase;
             (f[2] == 0x12 ? s.inputWindow : s.outputWindow)[base + f[3]] = RectAt(f, 4);
             break;
         }

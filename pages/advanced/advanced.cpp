@@ -13,6 +13,7 @@
 #include "common/page_buttons.h"
 #include "dialog_units.h"
 #include "fonts.h"
+#include "modes.h"
 #include "processor_link.h"
 #include "round_button.h"
 
@@ -24,10 +25,6 @@ constexpr int kResolutionListSize = 12;
 
 QString Caption(const char* chinese, const char* english) {
     return QString::fromUtf8(theLink->language != 0 ? chinese : english);
-}
-
-bool Out4FixedAllowed(int appMode) {
-    return appMode != 3 && appMode != 4;
 }
 
 }  // namespace
@@ -173,14 +170,14 @@ void CAdvanced::OnSet() {
     out4FixedRadio->setEnabled(Out4FixedAllowed(link.appMode));
     pendingAction = kSetResolutionAndMode;
     worker.Run(
-        progress, 2, [this] { RunPendingAction(); }, kResolutionAndModeWaitMs);
+        progress, 2, [this] { RunPendingAction(); }, FixedWaitMs(kCmdSetResolutionAndMode));
 }
 
 void CAdvanced::OnDeviceReset() {
     resetButton->update();
     pendingAction = kResetDevice;
     worker.Run(
-        progress, 5, [this] { RunPendingAction(); }, kResetDeviceWaitMs);
+        progress, 5, [this] { RunPendingAction(); }, FixedWaitMs(kCmdResetDevice));
 }
 
 // Worker thread, inside pageLock. Nothing is read back: the record keeps what Set stored until
@@ -189,10 +186,10 @@ void CAdvanced::RunPendingAction() {
     ProcessorLink& link = *theLink;
     if (pendingAction == kSetResolutionAndMode) {
         SetResolutionAndMode(link, link.resolution, link.appMode);
-        SleepMs(kResolutionAndModeWaitMs);
+        SleepMs(FixedWaitMs(kCmdSetResolutionAndMode));
     } else if (pendingAction == kResetDevice) {
         ResetDevice(link);
-        SleepMs(kResetDeviceWaitMs);
+        SleepMs(FixedWaitMs(kCmdResetDevice));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "dialog_units.h"
 #include "fonts.h"
 #include "message_box.h"
+#include "modes.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "round_button.h"
@@ -196,7 +197,7 @@ void COthers::SetCaptions() {
 }
 
 bool COthers::WindowBorders() const {
-    return theLink->appMode == 4 || theLink->appMode == 5;
+    return IsMultiImageMode(theLink->appMode);
 }
 
 // The entry the border group edits; none when windowIndex lies outside the table the mode uses
@@ -225,9 +226,9 @@ void COthers::ShowValues() {
         valueEdits[v]->setText(QString::number(link.*kValueSpecs[v].field));
     }
 
-    const bool switcherWithPip = link.appMode == 0 && link.pipEnabled != 0;
+    const bool switcherWithPip = IsSwitcherMode(link.appMode) && link.pipEnabled != 0;
     const bool groupUsable = switcherWithPip || WindowBorders();
-    const int usableSlots = link.appMode == 4 ? 4 : link.appMode == 5 ? 3 : 2;
+    const int usableSlots = IsMultiImageMode(link.appMode) ? ImageCount(link.appMode) : 2;
     const BorderSetting* border = groupUsable ? EditedBorder() : nullptr;
     // In the switcher a slot past the two layers checks no radio and leaves the fields closed
     // until IMG1 or IMG2 is chosen.

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "codes.h"
 #include "highlight_group.h"
 
 class QWidget;
@@ -17,8 +18,6 @@ QString InputCaption(int code);
 // Six input buttons captioned with the input names, indexed by input code.
 CHighlightGroup CreateInputRow(CRoundButtonStyle& style, QWidget* parent);
 
-// The input AUTO (VGA auto adjustment) works on.
-constexpr int kInputVga = 3;
-
-// Input codes in the order the rows show them, left to right: V1, V2, VGA, DVI, HDMI, SDI.
-constexpr int kInputRowOrder[6] = {5, 4, 3, 2, 1, 0};
+// Input codes in the order the rows show them, left to right.
+constexpr int kInputRowOrder[kInputCount] = {kInputV1,  kInputV2,   kInputVga,
+                                             kInputDvi, kInputHdmi, kInputSdi};

@@ -5,6 +5,7 @@
 #include "common/page_buttons.h"
 #include "common/page_messages.h"
 #include "common/progress_texts.h"
+#include "modes.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "switcher/size_set.h"
@@ -39,10 +40,10 @@ void CSizeSet::OnInputButton(int code) {
     operations.Run(
         kTextSwitchingInput,
         [] {
-            SleepMs(kSelectInputWaitMs);
+            SleepMs(FixedWaitMs(kCmdSelectInput));
             StatusRead(*theLink);
         },
-        [this] { UpdateInputIndicators(); }, kSelectInputWaitMs);
+        [this] { UpdateInputIndicators(); }, FixedWaitMs(kCmdSelectInput));
     operations.ThenOnUi([this] { UpdateInputIndicators(); });
 }
 
@@ -54,16 +55,16 @@ void CSizeSet::OnPipInputButton(int code) {
         UpdatePipInputIndicators();
         return;
     }
-    if (link.appMode == 0 && link.pipEnabled == 1 && code != link.windowInput[1]) {
+    if (IsSwitcherMode(link.appMode) && link.pipEnabled == 1 && code != link.windowInput[1]) {
         SetLayerInput(link, 1, code);
         link.windowInput[1] = code;
         operations.Run(
             kTextSwitchingInput,
             [] {
-                SleepMs(kLayerInputWaitMs);
+                SleepMs(FixedWaitMs(kCmdSetLayerInput));
                 StatusRead(*theLink);
             },
-            [this] { UpdateInputIndicators(); }, kLayerInputWaitMs);
+            [this] { UpdateInputIndicators(); }, FixedWaitMs(kCmdSetLayerInput));
     }
     operations.ThenOnUi([this] { UpdatePipInputIndicators(); });
 }
@@ -84,11 +85,11 @@ void CSizeSet::OnTake() {
         [] {
             ProcessorLink& link = *theLink;
             Take(link);
-            SleepMs(kTakeWaitMs);
+            SleepMs(FixedWaitMs(kCmdTake));
             std::swap(link.windowInput[0], link.windowInput[1]);
             StatusRead(link);
         },
-        [this] { UpdateInputIndicators(); }, kTakeWaitMs);
+        [this] { UpdateInputIndicators(); }, FixedWaitMs(kCmdTake));
 }
 
 void CSizeSet::OnAuto() {
@@ -108,9 +109,9 @@ void CSizeSet::OnAuto() {
         kTextVgaChecking,
         [] {
             VgaAutoAdjust(*theLink);
-            SleepMs(kVgaAutoAdjustWaitMs);
+            SleepMs(FixedWaitMs(kCmdVgaAutoAdjust));
         },
-        {}, kVgaAutoAdjustWaitMs);
+        {}, FixedWaitMs(kCmdVgaAutoAdjust));
 }
 
 void CSizeSet::OnPip() {
@@ -141,10 +142,10 @@ void CSizeSet::OnPip() {
         on ? kTextPipOpening : kTextPipClosing,
         [pip] {
             SetPip(*theLink, pip);
-            SleepMs(kPipWaitMs);
+            SleepMs(FixedWaitMs(kCmdSetPip));
             FullReadback(*theLink);
         },
-        [this] { RefreshPage(); }, kPipWaitMs);
+        [this] { RefreshPage(); }, FixedWaitMs(kCmdSetPip));
     operations.ThenOnUi([this] { HighlightPreset(theLink->presetIndex); });
 }
 
@@ -174,7 +175,7 @@ void CSizeSet::OnPreselectSwitch() {
         [] {
             ProcessorLink& link = *theLink;
             SetSwitchMode(link, 1);
-            SleepMs(kSwitchModeWaitMs);
+            SleepMs(FixedWaitMs(kCmdSetSwitchMode));
             link.switchMode = 1;
             // The processor's own report may replace the mode just set.
             StatusRead(link);
@@ -183,7 +184,7 @@ void CSizeSet::OnPreselectSwitch() {
             UpdateModeControls();
             UpdateInputIndicators();
         },
-        kSwitchModeWaitMs);
+        FixedWaitMs(kCmdSetSwitchMode));
 }
 
 void CSizeSet::OnPreset(int m) {
@@ -196,7 +197,7 @@ void CSizeSet::OnPreset(int m) {
     }
     link.presetIndex = m;
     HighlightPreset(m);
-    const int waitMs = SwitcherPresetWaitMs(link.transitionTime);
+    const int waitMs = PresetRecallWaitMs(kSwitcherMode, link.transitionTime);
     operations.Run(
         kTextGettingData,
         [m, waitMs] {

@@ -4,18 +4,9 @@
 #include "common/input_captions.h"
 #include "common/page_buttons.h"
 #include "diagram_button.h"
+#include "modes.h"
 #include "processor_link.h"
 #include "switcher/size_set.h"
-
-namespace {
-
-// The wide and tall output timings the processor cannot wipe in.
-bool WipesUnavailable(int resolution) {
-    return resolution == 7 || resolution == 8 || resolution == 9 || resolution == 10 ||
-           resolution == 12;
-}
-
-}  // namespace
 
 void CSizeSet::RefreshPage() {
     for (int row = 0; row < kGeometryRows; ++row) {
@@ -44,7 +35,7 @@ void CSizeSet::RefreshPage() {
 void CSizeSet::UpdateInputIndicators() {
     firstRow.UnlatchAll();
     const ProcessorLink& link = *theLink;
-    if (link.appMode != 0) {
+    if (!IsSwitcherMode(link.appMode)) {
         return;
     }
     firstRow.Latch(link.windowInput[0]);
@@ -64,13 +55,13 @@ void CSizeSet::UpdateInputIndicators() {
 
 void CSizeSet::UpdatePipInputIndicators() {
     secondRow.UnlatchAll();
-    if (theLink->appMode == 0 && theLink->pipEnabled == 1) {
+    if (IsSwitcherMode(theLink->appMode) && theLink->pipEnabled == 1) {
         secondRow.Latch(theLink->windowInput[1]);
     }
 }
 
 void CSizeSet::HighlightPreset(int m) {
-    if (theLink->appMode != 0 || theLink->pipEnabled != 0) {
+    if (!IsSwitcherMode(theLink->appMode) || theLink->pipEnabled != 0) {
         presets.SetVisible(true);
         presets.Latch(m);
     } else {
@@ -109,7 +100,7 @@ void CSizeSet::UpdateModeControls() {
         return;
     }
     pipButton->SetLatched(false);
-    const bool wipes = !WipesUnavailable(link.resolution);
+    const bool wipes = WipesAvailable(link.resolution);
     for (int i = 2; i < 5; ++i) {
         effects.At(i)->setEnabled(wipes);
     }

@@ -189,16 +189,4 @@ TEST(LinkFrameTest, SendToAPeerThatHungUpFailsWithoutSigpipe) {
     CloseTransport(link);
 }
 
-TEST(LinkCommandWaitTest, WaitsFollowTheTransitionTime) {
-    const struct {
-        int time, topLayer, switcherPreset, multiImagePreset, imageRaise;
-    } cases[] = {{0, 0, 500, 1000, 0}, {1, 1000, 1500, 2000, 1000}, {2, 2000, 2500, 3000, 2000}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(TopLayerWaitMs(c.time), c.topLayer) << c.time;
-        EXPECT_EQ(SwitcherPresetWaitMs(c.time), c.switcherPreset) << c.time;
-        EXPECT_EQ(MultiImagePresetWaitMs(c.time), c.multiImagePreset) << c.time;
-        EXPECT_EQ(ImageRaiseWaitMs(c.time), c.imageRaise) << c.time;
-    }
-}
-
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(AdvancedPageTest, RadiosWaitForAWorkerThatEscapeLeftRunning) {
     public:
         void Sleep(std::chrono::milliseconds duration) override {
             FakeClock::Sleep(duration);
-            if (duration.count() == kResetDeviceWaitMs) {
+            if (duration.count() == FixedWaitMs(kCmdResetDevice)) {
                 longWaitEnded = true;
             }
         }
