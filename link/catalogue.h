@@ -39,8 +39,8 @@ enum CommandCode : uint8_t {
     kCmdReadState = 0xFE,
 };
 
-// How a command's values fill frame bytes 3..11; unnamed bytes are 0, 16-bit values go high
-// byte first, every value is cut to the bits of its place.
+// How a command's values fill frame bytes 3..11 (bN below is frame byte N); unnamed bytes are
+// 0, 16-bit values go high byte first, every value is cut to the bits of its place.
 enum class ParamLayout {
     kNone,          // no parameters
     kByte3,         // value -> b3

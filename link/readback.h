@@ -23,20 +23,6 @@ constexpr int kVersionReplyWaitMs = 1000;
 // One request 0xFE: sends, pauses, receives. 1 when 13 bytes came back.
 int ReadRequest(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t reply[13]);
 
-// Decoders write straight into the record.
-void DecodeStatus(ProcessorLink& link, const uint8_t r[13]);
-void DecodePicture(ProcessorLink& link, const uint8_t r[13]);
-void DecodeLayerWindow(ProcessorLink& link, int slot, const uint8_t r[13]);
-void DecodeInputWindow(ProcessorLink& link, const uint8_t r[13]);
-void DecodeOutputWindow(ProcessorLink& link, const uint8_t r[13]);
-void DecodeLedTotalSize(ProcessorLink& link, const uint8_t r[13]);
-void DecodeUnitArea(ProcessorLink& link, const uint8_t r[13]);
-void DecodeWindowBorder(ProcessorLink& link, const uint8_t r[13]);
-void DecodeLayerBorder(ProcessorLink& link, const uint8_t r[13]);
-void UpdateCanvasSizes(ProcessorLink& link);
-// windowLayer from layerOrder in App. Modes index 4 and 5; other codes leave it unchanged.
-void DeriveWindowLayer(ProcessorLink& link);
-
 int StatusRead(ProcessorLink& link);
 int PictureRead(ProcessorLink& link);
 int WindowPairRead(ProcessorLink& link);

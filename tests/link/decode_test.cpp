@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "decode.h"
 #include "processor_link.h"
 #include "readback.h"
 

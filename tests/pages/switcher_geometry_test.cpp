@@ -1,5 +1,6 @@
 // The geometry rows of the Switcher page: limits, frames, markers and tiles.
 
+#include "decode.h"
 #include "readback.h"
 #include "switcher_fixture.h"
 
