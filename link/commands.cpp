@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <utility>
 #include <vector>
 
 #include "frame.h"
@@ -137,5 +138,12 @@ int SendCatalogued(ProcessorLink& link, uint8_t code, const std::vector<int>& va
     if (command == nullptr) {
         return 0;
     }
-    return SendByteSequence(link, CommandBytes(*command, values));
+    std::vector<uint8_t> bytes = CommandBytes(*command, values);
+    // Parameters that fit bytes 3 and 4 go through the plain sender, the rest as a byte
+    // sequence; the frame on the wire is the same either way.
+    if (bytes.size() <= 3) {
+        bytes.resize(3);
+        return SendCommand(link, bytes[0], bytes[1], bytes[2]);
+    }
+    return SendByteSequence(link, std::move(bytes));
 }
