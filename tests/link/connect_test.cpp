@@ -397,6 +397,30 @@ TEST(LinkConnectFailureTest, MissingSerialPortFails) {
     EXPECT_TRUE(clock.clock.Requests().empty());
 }
 
+// The reason the pages show comes from the failed open; a later good connect clears it.
+TEST(LinkConnectFailureTest, PortHeldByAnotherLinkIsInUse) {
+    Simulator sim;
+    ProcessorLink first;
+    first.deviceId = 1;
+    ASSERT_TRUE(Attach(sim, first, Via::kPty));
+    TraceCapture trace;
+    ScopedFakeClock clock;
+    ASSERT_EQ(Connect(first), 1);
+    ProcessorLink second;
+    second.deviceId = 1;
+    second.useSerial = 1;
+    second.comName = first.comName;
+    EXPECT_EQ(Connect(second), 0);
+    EXPECT_EQ(SerialConnectFailure(second), SerialFailure::kInUse);
+    EXPECT_FALSE(SerialFailureText(second).empty());
+    first.connected = 0;
+    CloseTransport(first);
+    EXPECT_EQ(Connect(second), 1);
+    EXPECT_EQ(SerialConnectFailure(second), SerialFailure::kNone);
+    EXPECT_EQ(SerialFailureText(second), "");
+    CloseTransport(second);
+}
+
 // Serial replies that the driver hands over in two pieces.
 TEST(LinkConnectTraceTest, SplitRepliesOverThePtyAreGatheredAndTracedPerPiece) {
     SimOptions options;
