@@ -1,5 +1,6 @@
 #include "sim_layout.h"
 
+#include "codes.h"
 #include "modes.h"
 #include "sim_tables.h"
 
@@ -98,7 +99,7 @@ SimState DefaultSimState(const SimOptions& options) {
     s.appMode = options.appMode >= 0 && options.appMode < kSimAppModeCount ? options.appMode : 0;
     s.version = options.version;
     // HDMI on the main picture, DVI preselected or in the PIP, SDI and V1 on images 3 and 4.
-    s.windowInput = {1, 2, 0, 5};
+    s.windowInput = {kInputHdmi, kInputDvi, kInputSdi, kInputV1};
     s.brightness = 50;
     s.contrast = 50;
     s.colour = 50;

@@ -9,7 +9,7 @@
 // A model of the VUZ460 processor that speaks the 13-byte protocol over TCP or a
 // pseudo-terminal. It stands apart from the program's own frame, catalogue and read-back code
 // on purpose, so that talking to it checks the program against the protocol rather than
-// against itself; it shares only the names of the App. Modes (modes.h).
+// against itself; it shares only the names of the App. Modes and input codes (modes.h, codes.h).
 
 struct SimOptions {
     // Power-on (and factory reset) state.
