@@ -101,7 +101,7 @@ bool ParseSimArgs(int argc, const char* const* argv, SimArgs& args, std::string&
          {[&](const char* v) { return tcpAsked = ToInt(v, 0, 65535, args.port); }, "0..65535"}},
         {"--host", {[&](const char* v) { return tcpAsked = (args.host = v, true); }, "an address"}},
         {"--mode",
-         {[&](const char* v) { return ToInt(v, 0, kSimAppModeCount - 1, o.appMode); }, "0..5"}},
+         {[&](const char* v) { return ToInt(v, 0, kAppModeCount - 1, o.appMode); }, "0..5"}},
         {"--resolution",
          {[&](const char* v) {
               return ToInt(v, 0, 12, o.resolution) && SimResolutionValid(o.resolution);

@@ -96,7 +96,7 @@ SimState DefaultSimState(const SimOptions& options) {
     s.language = options.language ? 1 : 0;
     s.pipEnabled = options.pip ? 1 : 0;
     s.resolution = SimResolutionValid(options.resolution) ? options.resolution : 6;
-    s.appMode = options.appMode >= 0 && options.appMode < kSimAppModeCount ? options.appMode : 0;
+    s.appMode = options.appMode >= 0 && options.appMode < kAppModeCount ? options.appMode : 0;
     s.version = options.version;
     // HDMI on the main picture, DVI preselected or in the PIP, SDI and V1 on images 3 and 4.
     s.windowInput = {kInputHdmi, kInputDvi, kInputSdi, kInputV1};

@@ -199,7 +199,7 @@ void SimModel::Apply(const SimFrame& f) {
             s.language = f[3] ? 1 : 0;
             break;
         case 0x1A:
-            if (!SimResolutionValid(f[3]) || f[4] >= kSimAppModeCount)
+            if (!SimResolutionValid(f[3]) || f[4] >= kAppModeCount)
                 break;
             s.resolution = f[3];
             s.appMode = f[4];

@@ -53,11 +53,11 @@ SimSize SimInputSize(int resolution) {
 }
 
 bool SimLayersFromCode(int appMode, int code, std::array<int, 4>& layers) {
-    if (appMode == kSimFourImages && code >= 0 && code < 24) {
+    if (appMode == kFourImageMode && code >= 0 && code < 24) {
         layers = kFourImageLayers[code];
         return true;
     }
-    if (appMode == kSimThreeImages && code >= 0 && code < 6) {
+    if (appMode == kThreeImageMode && code >= 0 && code < 6) {
         layers = kThreeImageLayers[code];
         return true;
     }
@@ -65,12 +65,12 @@ bool SimLayersFromCode(int appMode, int code, std::array<int, 4>& layers) {
 }
 
 int SimCodeFromLayers(int appMode, const std::array<int, 4>& layers) {
-    if (appMode == kSimFourImages) {
+    if (appMode == kFourImageMode) {
         for (int code = 0; code < 24; ++code) {
             if (kFourImageLayers[code] == layers)
                 return code;
         }
-    } else if (appMode == kSimThreeImages) {
+    } else if (appMode == kThreeImageMode) {
         for (int code = 0; code < 6; ++code) {
             if (kThreeImageLayers[code] == layers)
                 return code;
@@ -85,7 +85,7 @@ int SimRaiseImage(int appMode, int code, int image) {
         return code;
     // Work bottom to top, whichever way the mode lists its layers.
     std::vector<int> bottomUp;
-    if (appMode == kSimFourImages) {
+    if (appMode == kFourImageMode) {
         bottomUp.assign(layers.begin(), layers.end());
     } else {
         bottomUp = {layers[2], layers[1], layers[0]};
@@ -95,7 +95,7 @@ int SimRaiseImage(int appMode, int code, int image) {
         return code;
     bottomUp.erase(found);
     bottomUp.push_back(image);
-    if (appMode == kSimFourImages) {
+    if (appMode == kFourImageMode) {
         std::copy(bottomUp.begin(), bottomUp.end(), layers.begin());
     } else {
         layers = {bottomUp[2], bottomUp[1], bottomUp[0], 3};

@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "codes.h"
+#include "modes.h"
+
 // Fixed tables of the processor: picture sizes per resolution code and the layer orders of
 // the multi-image modes.
 
@@ -16,10 +19,6 @@ bool SimResolutionValid(int resolution);
 SimSize SimOutputSize(int resolution);
 // The active input picture: the input drawing area of the program less its margins.
 SimSize SimInputSize(int resolution);
-
-constexpr int kSimAppModeCount = 6;
-constexpr int kSimFourImages = 4;
-constexpr int kSimThreeImages = 5;
 
 // Image slots in stacking order for a layer code: in four-image mode bottom to top, in
 // three-image mode top to bottom (entry 3 then always 3). False for unknown codes.

@@ -482,7 +482,7 @@ TEST(SimDefaults, WindowsOfAllMemoriesPassThePagesChecks) {
     for (int resolution = 0; resolution <= 12; ++resolution) {
         if (!SimResolutionValid(resolution))
             continue;
-        for (int mode = 0; mode < kSimAppModeCount; ++mode) {
+        for (int mode = 0; mode < kAppModeCount; ++mode) {
             SCOPED_TRACE(testing::Message() << "resolution " << resolution << " mode " << mode);
             SimOptions options;
             options.resolution = resolution;
@@ -528,8 +528,8 @@ TEST(SimDefaults, MosaicWindowsAreWhatAutoCalculationGives) {
 // --- Layer tables --------------------------------------------------------------------------
 
 TEST(SimLayers, EveryCodeRoundTripsThroughItsOrder) {
-    for (int mode : {kSimFourImages, kSimThreeImages}) {
-        int codes = mode == kSimFourImages ? 24 : 6;
+    for (int mode : {kFourImageMode, kThreeImageMode}) {
+        int codes = mode == kFourImageMode ? 24 : 6;
         for (int code = 0; code < codes; ++code) {
             std::array<int, 4> layers;
             ASSERT_TRUE(SimLayersFromCode(mode, code, layers));
@@ -544,16 +544,16 @@ TEST(SimLayers, RaisingPutsTheImageOnTop) {
     for (int code = 0; code < 24; ++code) {
         for (int image = 0; image < 4; ++image) {
             std::array<int, 4> layers;
-            ASSERT_TRUE(SimLayersFromCode(kSimFourImages,
-                                          SimRaiseImage(kSimFourImages, code, image), layers));
+            ASSERT_TRUE(SimLayersFromCode(kFourImageMode,
+                                          SimRaiseImage(kFourImageMode, code, image), layers));
             EXPECT_EQ(layers[3], image);
         }
     }
     for (int code = 0; code < 6; ++code) {
         for (int image = 0; image < 3; ++image) {
             std::array<int, 4> layers;
-            ASSERT_TRUE(SimLayersFromCode(kSimThreeImages,
-                                          SimRaiseImage(kSimThreeImages, code, image), layers));
+            ASSERT_TRUE(SimLayersFromCode(kThreeImageMode,
+                                          SimRaiseImage(kThreeImageMode, code, image), layers));
             EXPECT_EQ(layers[0], image);
         }
     }
