@@ -23,31 +23,46 @@
 
 namespace {
 
+// A failed connect's message follows after this pause, as the processor's software had it.
 constexpr int kConnectFailurePauseMs = 1000;
 
-struct LabelPlace {
-    int control;
-    int x, y, width, height;
-};
-
-// Dialog 102, 231 x 206 dialog units.
+// The window in dialog units.
 constexpr int kWidthDu = 231;
 constexpr int kHeightDu = 206;
-constexpr LabelPlace kLabelPlaces[4] = {
-    {1127, 7, 85, 89, 10},
-    {1128, 136, 85, 89, 10},
-    {1129, 0, 194, 105, 10},
-    {1130, 136, 194, 89, 10},
+
+struct PicturePlace {
+    Picture picture;
+    const char* objectName;  // tests find the pictures by these names
+    QRect rect;              // dialog units
 };
 
-QString Pick(bool chinese, const char* zh, const char* en) {
-    return QString::fromUtf8(chinese ? zh : en);
-}
+// The four pictures, and beneath each its caption, in the same order.
+const PicturePlace kPicturePlaces[4] = {
+    {Picture::kCommunication, "picture1106", {7, 6, 90, 79}},
+    {Picture::kControl, "picture1107", {136, 6, 89, 78}},
+    {Picture::kColour, "picture1108", {7, 116, 89, 78}},
+    {Picture::kAdvanced, "picture1109", {136, 116, 89, 78}},
+};
+
+struct LabelPlace {
+    const char* objectName;
+    QRect rect;
+    TextKey text;
+};
+
+const LabelPlace kLabelPlaces[4] = {
+    {"label1127", {7, 85, 89, 10}, TextKey::kMainCommunication},
+    {"label1128", {136, 85, 89, 10}, TextKey::kMainControl},
+    {"label1129", {0, 194, 105, 10}, TextKey::kMainColour},
+    {"label1130", {136, 194, 89, 10}, TextKey::kMainAdvanced},
+};
+
+constexpr QRect kConnectButtonRect{96, 85, 41, 32};
 
 }  // namespace
 
 CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
-    : QDialog(parent), progress(this) {
+    : QDialog(parent), operations(this) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -66,7 +81,7 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
     connectButton->SetRoundButtonStyle(&roundButtonStyle);
 
     if (theLink->autoConnect != 0) {
-        worker.Run(progress, 1, [this] { ConnectWorker(); });
+        RunConnect();
     }
 
     // Chosen once, from the language a successful connect may just have brought.
@@ -90,77 +105,73 @@ void CCVUZ460Dlg::CreateControls() {
     const DialogUnits units(font());
     setFixedSize(units.Size(kWidthDu, kHeightDu));
 
-    communicationPicture = new ClickablePicture(PicturePixmap(Picture::kCommunication), this);
-    controlPicture = new ClickablePicture(PicturePixmap(Picture::kControl), this);
-    colourPicture = new ClickablePicture(PicturePixmap(Picture::kColour), this);
-    advancedPicture = new ClickablePicture(PicturePixmap(Picture::kAdvanced), this);
-    units.Place(communicationPicture, 7, 6, 90, 79);
-    units.Place(controlPicture, 136, 6, 89, 78);
-    units.Place(colourPicture, 7, 116, 89, 78);
-    units.Place(advancedPicture, 136, 116, 89, 78);
-    communicationPicture->setObjectName(QStringLiteral("picture1106"));
-    controlPicture->setObjectName(QStringLiteral("picture1107"));
-    colourPicture->setObjectName(QStringLiteral("picture1108"));
-    advancedPicture->setObjectName(QStringLiteral("picture1109"));
-    connect(communicationPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnCommunication);
-    connect(controlPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnControl);
-    connect(colourPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnColour);
-    connect(advancedPicture, &ClickablePicture::clicked, this, &CCVUZ460Dlg::OnAdvanced);
+    ClickablePicture** pictures[4] = {&communicationPicture, &controlPicture, &colourPicture,
+                                      &advancedPicture};
+    void (CCVUZ460Dlg::*const handlers[4])() = {&CCVUZ460Dlg::OnCommunication,
+                                                &CCVUZ460Dlg::OnControl, &CCVUZ460Dlg::OnColour,
+                                                &CCVUZ460Dlg::OnAdvanced};
+    for (int i = 0; i < 4; ++i) {
+        const PicturePlace& place = kPicturePlaces[i];
+        auto* picture = new ClickablePicture(PicturePixmap(place.picture), this);
+        picture->setObjectName(QString::fromLatin1(place.objectName));
+        units.Place(picture, place.rect);
+        connect(picture, &ClickablePicture::clicked, this, handlers[i]);
+        *pictures[i] = picture;
+    }
 
     for (int i = 0; i < 4; ++i) {
         const LabelPlace& place = kLabelPlaces[i];
         labels[i] = new QLabel(this);
         labels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        labels[i]->setObjectName(QStringLiteral("label%1").arg(place.control));
-        units.Place(labels[i], place.x, place.y, place.width, place.height);
+        labels[i]->setObjectName(QString::fromLatin1(place.objectName));
+        units.Place(labels[i], place.rect);
     }
 
     connectButton = new CRoundButton(nullptr, this);
     connectButton->setObjectName(QStringLiteral("button1000"));
-    units.Place(connectButton, 96, 85, 41, 32);
+    units.Place(connectButton, kConnectButtonRect);
     connect(connectButton, &QAbstractButton::clicked, this, &CCVUZ460Dlg::OnConnectButton);
 }
 
 void CCVUZ460Dlg::SetCaptions() {
-    const bool chinese = theLink->language != 0;
-    setWindowTitle(Pick(chinese, "VUZ460控制软件(V1.08)", "VUZ460 Control Software(V1.08)"));
-    labels[0]->setText(Pick(chinese, "[通讯]", "[Communication]"));
-    labels[1]->setText(Pick(chinese, "[控制]", "[Control]"));
-    labels[2]->setText(Pick(chinese, "[图像画质 & 边框]", "[Color & Brightness & Border, etc.]"));
-    labels[3]->setText(Pick(chinese, "[高级]", "[Advanced]"));
-    connectButton->setText(theLink->connected == 1 ? Pick(chinese, "断开连接", "Disconnect")
-                                                   : Pick(chinese, "连接", "Connect"));
+    setWindowTitle(UiText(TextKey::kMainTitle));
+    for (int i = 0; i < 4; ++i) {
+        labels[i]->setText(UiText(kLabelPlaces[i].text));
+    }
+    connectButton->setText(
+        UiText(theLink->connected == 1 ? TextKey::kDisconnect : TextKey::kConnect));
+}
+
+void CCVUZ460Dlg::RunConnect() {
+    operations.Run({.text = ProgressText::kConnecting,
+                    .readBack = [this] { ConnectWorker(); },
+                    // Escape may have closed the dialog before the outcome was known.
+                    .afterLock = [this] { SetCaptions(); }});
 }
 
 // On the worker, inside pageLock; the progress dialog closes when it returns.
 void CCVUZ460Dlg::ConnectWorker() {
     if (Connect(*theLink) == 0) {
         SleepMs(kConnectFailurePauseMs);
-        const bool chinese = theLink->language != 0;
-        ShowMessage(this,
-                    Pick(chinese, "连接设备失败,请检测通讯",
-                         "Connect device failed,please check the communication"),
-                    chinese, Pick(chinese, "系统消息", "System information"));
+        ShowMessage(this, TextKey::kConnectDeviceFailed, TextKey::kTitleSystemMessage);
     }
-    // Escape may have closed the dialog before the outcome was known.
-    worker.PostToUi([this] { SetCaptions(); });
 }
 
 void CCVUZ460Dlg::OnConnectButton() {
     // Decide on the outcome of a connect that Escape left running, not on a guess.
-    worker.Wait();
+    operations.WaitForWorker();
     connectButton->update();
     if (theLink->connected == 1) {
         theLink->connected = 0;
         CloseTransport(*theLink);
     } else {
-        worker.Run(progress, 1, [this] { ConnectWorker(); });
+        RunConnect();
     }
     SetCaptions();
 }
 
 void CCVUZ460Dlg::OnCommunication() {
-    worker.Wait();
+    operations.WaitForWorker();
     {
         CInformation page(this);
         page.exec();
@@ -170,12 +181,11 @@ void CCVUZ460Dlg::OnCommunication() {
 }
 
 bool CCVUZ460Dlg::RefuseWhileDisconnected() {
-    worker.Wait();
+    operations.WaitForWorker();
     if (theLink->connected != 0) {
         return false;
     }
-    const bool chinese = theLink->language != 0;
-    ShowMessage(this, OpenCommFirstText(chinese), chinese);
+    ShowMessage(this, TextKey::kOpenCommFirst);
     return true;
 }
 
@@ -184,14 +194,14 @@ void CCVUZ460Dlg::OnControl() {
         return;
     }
     readbackResult = 0;
-    worker.Run(progress, 11, [this] { readbackResult = FullReadback(*theLink); });
-    if (worker.Running()) {
+    operations.Run({.text = ProgressText::kGettingData,
+                    .readBack = [this] { readbackResult = FullReadback(*theLink); }});
+    if (operations.Running()) {
         // Escape ended the wait: the operator gave up on this read-back.
         return;
     }
     if (readbackResult == 0) {
-        const bool chinese = theLink->language != 0;
-        ShowMessage(this, Pick(chinese, "未能获取到数据", "Can't get device data"), chinese);
+        ShowMessage(this, TextKey::kNoDeviceData);
         return;
     }
     OpenControlPage();

@@ -6,9 +6,8 @@
 #include <QIcon>
 #include <string>
 
-#include "progress.h"
+#include "common/background_operation.h"
 #include "round_button.h"
-#include "worker.h"
 
 class ClickablePicture;
 class QLabel;
@@ -27,6 +26,7 @@ public:
 
 private:
     void CreateControls();
+    void RunConnect();
     void ConnectWorker();
     void OnConnectButton();
     void OnCommunication();
@@ -37,19 +37,18 @@ private:
     bool RefuseWhileDisconnected();
 
     QIcon icon;
-    CProgress progress;
     CRoundButtonStyle roundButtonStyle;
-    CRoundButton* connectButton = nullptr;  // 1000
+    CRoundButton* connectButton = nullptr;
     QBrush labelBrush;
     QFont labelFont;
     int readbackResult = 0;
 
-    ClickablePicture* communicationPicture = nullptr;  // 1106
-    ClickablePicture* controlPicture = nullptr;        // 1107
-    ClickablePicture* colourPicture = nullptr;         // 1108
-    ClickablePicture* advancedPicture = nullptr;       // 1109
-    QLabel* labels[4] = {};                            // 1127..1130
+    ClickablePicture* communicationPicture = nullptr;
+    ClickablePicture* controlPicture = nullptr;
+    ClickablePicture* colourPicture = nullptr;
+    ClickablePicture* advancedPicture = nullptr;
+    QLabel* labels[4] = {};  // captions beneath the pictures, in the pictures' order
 
     // Last: destroyed first, so a running worker is waited for while all else exists.
-    CWorker worker;
+    CBackgroundOperation operations;
 };

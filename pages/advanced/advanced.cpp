@@ -23,13 +23,9 @@ namespace {
 constexpr int kDropDownHeight = 12;
 constexpr int kResolutionListSize = 12;
 
-QString Caption(const char* chinese, const char* english) {
-    return QString::fromUtf8(theLink->language != 0 ? chinese : english);
-}
-
 }  // namespace
 
-CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent), progress(this) {
+CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent), operations(this) {
     setFont(DialogFont());
     CreateControls();
     InitControls();
@@ -41,38 +37,26 @@ void CAdvanced::CreateControls() {
     setFixedSize(units.Size(255, 137));
 
     frame = new QGroupBox(this);
-    units.Place(frame, 6, 5, 243, 126);
-
     resolutionLabel = new QLabel(this);
-    units.Place(resolutionLabel, 13, 24, 58, 8);
     resolutionList = new QComboBox(this);
     resolutionList->setObjectName(QStringLiteral("resolutionList"));
-    units.Place(resolutionList, 85, 23, 104, kDropDownHeight);
     appModeLabel = new QLabel(this);
-    units.Place(appModeLabel, 13, 47, 58, 8);
     appModeList = new QComboBox(this);
     appModeList->setObjectName(QStringLiteral("appModeList"));
-    units.Place(appModeList, 85, 46, 104, kDropDownHeight);
     setButton = CreatePageButton(style, this, QString());
     setButton->setObjectName(QStringLiteral("setButton"));
-    units.Place(setButton, 198, 27, 42, 27);
     connect(setButton, &CRoundButton::clicked, this, &CAdvanced::OnSet);
 
     resetLabel = new QLabel(this);
-    units.Place(resetLabel, 13, 73, 58, 8);
     resetButton = CreatePageButton(style, this, QString());
     resetButton->setObjectName(QStringLiteral("resetButton"));
-    units.Place(resetButton, 85, 69, 104, 14);
     connect(resetButton, &CRoundButton::clicked, this, &CAdvanced::OnDeviceReset);
 
     out4Label = new QLabel(this);
-    units.Place(out4Label, 13, 96, 58, 8);
     out4FollowRadio = new QRadioButton(this);
     out4FollowRadio->setObjectName(QStringLiteral("out4FollowRadio"));
-    units.Place(out4FollowRadio, 83, 94, 72, 10);
     out4FixedRadio = new QRadioButton(QStringLiteral("1280x720@60HZ"), this);
     out4FixedRadio->setObjectName(QStringLiteral("out4FixedRadio"));
-    units.Place(out4FixedRadio, 165, 94, 69, 10);
     auto* out4Group = new QButtonGroup(this);
     out4Group->addButton(out4FollowRadio);
     out4Group->addButton(out4FixedRadio);
@@ -80,18 +64,33 @@ void CAdvanced::CreateControls() {
     connect(out4FixedRadio, &QRadioButton::clicked, this, [this] { OnOut4Radio(1); });
 
     languageLabel = new QLabel(this);
-    units.Place(languageLabel, 13, 113, 58, 8);
     chineseRadio = new QRadioButton(QStringLiteral("中文"), this);
     chineseRadio->setObjectName(QStringLiteral("chineseRadio"));
-    units.Place(chineseRadio, 83, 111, 32, 10);
     englishRadio = new QRadioButton(QStringLiteral("English"), this);
     englishRadio->setObjectName(QStringLiteral("englishRadio"));
-    units.Place(englishRadio, 165, 111, 38, 10);
     auto* languageGroup = new QButtonGroup(this);
     languageGroup->addButton(chineseRadio);
     languageGroup->addButton(englishRadio);
     connect(chineseRadio, &QRadioButton::clicked, this, [this] { OnLanguageRadio(1); });
     connect(englishRadio, &QRadioButton::clicked, this, [this] { OnLanguageRadio(0); });
+
+    layout = {
+        {frame, {6, 5, 243, 126}},
+        {resolutionLabel, {13, 24, 58, 8}, TextKey::kAdvResolution},
+        {resolutionList, {85, 23, 104, kDropDownHeight}},
+        {appModeLabel, {13, 47, 58, 8}, TextKey::kAdvAppMode},
+        {appModeList, {85, 46, 104, kDropDownHeight}},
+        {setButton, {198, 27, 42, 27}, TextKey::kAdvSetting},
+        {resetLabel, {13, 73, 58, 8}, TextKey::kAdvDeviceReset},
+        {resetButton, {85, 69, 104, 14}, TextKey::kAdvDeviceReset},
+        {out4Label, {13, 96, 58, 8}, TextKey::kAdvOut4Resolution},
+        {out4FollowRadio, {83, 94, 72, 10}, TextKey::kAdvUseOutResolution},
+        {out4FixedRadio, {165, 94, 69, 10}},
+        {languageLabel, {13, 113, 58, 8}, TextKey::kAdvLanguage},
+        {chineseRadio, {83, 111, 32, 10}},
+        {englishRadio, {165, 111, 38, 10}},
+    };
+    layout.Place(units);
 }
 
 void CAdvanced::InitControls() {
@@ -128,15 +127,8 @@ void CAdvanced::FillAppModeList() {
 }
 
 void CAdvanced::SetCaptions() {
-    setWindowTitle(Caption("高级", "Advanced"));
-    resolutionLabel->setText(Caption("分辨率", "Resolution"));
-    appModeLabel->setText(Caption("应用模式", "App. Mode"));
-    resetLabel->setText(Caption("复位", "Device Reset"));
-    resetButton->setText(Caption("复位", "Device Reset"));
-    languageLabel->setText(Caption("语言", "Language"));
-    out4Label->setText(Caption("OUT4分辨率", "OUT4Resolution"));
-    setButton->setText(Caption("设置", "Setting"));
-    out4FollowRadio->setText(Caption("使用输出分辨率", "Use out resolution"));
+    setWindowTitle(UiText(TextKey::kAdvTitle));
+    layout.SetCaptions();
 }
 
 void CAdvanced::OnResolutionList(int position) {
@@ -157,7 +149,7 @@ void CAdvanced::OnAppModeList(int position) {
 
 void CAdvanced::OnSet() {
     // Compare with the record only once a worker that Escape left running has ended.
-    worker.Wait();
+    operations.WaitForWorker();
     setButton->update();
     ProcessorLink& link = *theLink;
     if (pendingResolution == link.resolution && pendingAppMode == link.appMode) {
@@ -169,33 +161,33 @@ void CAdvanced::OnSet() {
     out4FollowRadio->setChecked(true);
     out4FixedRadio->setEnabled(Out4FixedAllowed(link.appMode));
     pendingAction = kSetResolutionAndMode;
-    worker.Run(
-        progress, 2, [this] { RunPendingAction(); }, FixedWaitMs(kCmdSetResolutionAndMode));
+    RunPendingAction(ProgressText::kChangingResolution, FixedWaitMs(kCmdSetResolutionAndMode));
 }
 
 void CAdvanced::OnDeviceReset() {
     resetButton->update();
     pendingAction = kResetDevice;
-    worker.Run(
-        progress, 5, [this] { RunPendingAction(); }, FixedWaitMs(kCmdResetDevice));
+    RunPendingAction(ProgressText::kInitSystem, FixedWaitMs(kCmdResetDevice));
 }
 
-// Worker thread, inside pageLock. Nothing is read back: the record keeps what Set stored until
-// the next read-back.
-void CAdvanced::RunPendingAction() {
+// Nothing is read back: the record keeps what Set stored until the next read-back.
+void CAdvanced::RunPendingAction(ProgressText text, int waitMs) {
+    operations.Run({.text = text, .send = [this] { SendPendingAction(); }, .waitMs = waitMs});
+}
+
+// Worker thread, inside pageLock.
+void CAdvanced::SendPendingAction() {
     ProcessorLink& link = *theLink;
     if (pendingAction == kSetResolutionAndMode) {
         SetResolutionAndMode(link, link.resolution, link.appMode);
-        SleepMs(FixedWaitMs(kCmdSetResolutionAndMode));
     } else if (pendingAction == kResetDevice) {
         ResetDevice(link);
-        SleepMs(FixedWaitMs(kCmdResetDevice));
     }
 }
 
 // The language and output-4 commands go out between operations, never beside a worker's frames.
 void CAdvanced::OnLanguageRadio(int chinese) {
-    worker.Wait();
+    operations.WaitForWorker();
     ProcessorLink& link = *theLink;
     SetLanguage(link, chinese);
     link.language = chinese;
@@ -205,6 +197,6 @@ void CAdvanced::OnLanguageRadio(int chinese) {
 }
 
 void CAdvanced::OnOut4Radio(int mode) {
-    worker.Wait();
+    operations.WaitForWorker();
     SetOut4Resolution(*theLink, mode);
 }

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "progress.h"
+#include "common/background_operation.h"
+#include "common/page_layout.h"
 #include "round_button.h"
-#include "worker.h"
 
 class QComboBox;
 class QGroupBox;
@@ -22,8 +22,8 @@ public:
 
     enum Action { kNoAction = 0, kSetResolutionAndMode = 1, kResetDevice = 2 };
     int pendingAction = kNoAction;
-    int pendingResolution = 0;  // resolution code chosen in list 1028
-    int pendingAppMode = 0;     // App. Mode index chosen in list 1034
+    int pendingResolution = 0;  // resolution code chosen in the resolution list
+    int pendingAppMode = 0;     // App. Mode index chosen in the App. Mode list
 
 private:
     void CreateControls();
@@ -35,26 +35,27 @@ private:
     void OnDeviceReset();
     void OnLanguageRadio(int chinese);
     void OnOut4Radio(int mode);
-    void RunPendingAction();
+    void RunPendingAction(ProgressText text, int waitMs);
+    void SendPendingAction();
 
-    CProgress progress;
     CRoundButtonStyle style;
+    CPageLayout layout;
 
     QGroupBox* frame = nullptr;
-    QLabel* resolutionLabel = nullptr;        // 1080
-    QComboBox* resolutionList = nullptr;      // 1028
-    QLabel* appModeLabel = nullptr;           // 1081
-    QComboBox* appModeList = nullptr;         // 1034
-    CRoundButton* setButton = nullptr;        // 1000
-    QLabel* resetLabel = nullptr;             // 1082
-    CRoundButton* resetButton = nullptr;      // 1035
-    QLabel* out4Label = nullptr;              // 1084
-    QRadioButton* out4FollowRadio = nullptr;  // 1057
-    QRadioButton* out4FixedRadio = nullptr;   // 1058
-    QLabel* languageLabel = nullptr;          // 1083
-    QRadioButton* chineseRadio = nullptr;     // 1054
-    QRadioButton* englishRadio = nullptr;     // 1055
+    QLabel* resolutionLabel = nullptr;
+    QComboBox* resolutionList = nullptr;
+    QLabel* appModeLabel = nullptr;
+    QComboBox* appModeList = nullptr;
+    CRoundButton* setButton = nullptr;
+    QLabel* resetLabel = nullptr;
+    CRoundButton* resetButton = nullptr;
+    QLabel* out4Label = nullptr;
+    QRadioButton* out4FollowRadio = nullptr;  // output 4 follows the output resolution
+    QRadioButton* out4FixedRadio = nullptr;   // output 4 at 1280x720
+    QLabel* languageLabel = nullptr;
+    QRadioButton* chineseRadio = nullptr;
+    QRadioButton* englishRadio = nullptr;
 
     // Last: destroyed first, so a running worker is waited for while all else exists.
-    CWorker worker;
+    CBackgroundOperation operations;
 };

@@ -43,14 +43,6 @@ const char* const kBorderHints[COthers::kBorderFields] = {"(0~255)", "(0~255)", 
                                                           "(1~10)"};
 constexpr int kLayerSlots = 2;
 
-bool Chinese() {
-    return theLink->language != 0;
-}
-
-QString Caption(const char* chinese, const char* english) {
-    return QString::fromUtf8(Chinese() ? chinese : english);
-}
-
 int FieldValue(const QLineEdit* edit) {
     return edit->text().toInt();
 }
@@ -175,25 +167,25 @@ void COthers::OnInitDialog() {
 }
 
 void COthers::SetCaptions() {
-    setWindowTitle(Caption("图像画质 & 边框", "Color & Brightness & Border, etc."));
+    setWindowTitle(UiText(TextKey::kColourTitle));
     // A group box title takes "&" for a mnemonic.
-    pictureFrame->setTitle(Caption("图像画质", "Color && Brightness, etc."));
-    outputFrame->setTitle(Caption("输出亮度", "Output Brightness"));
-    borderFrame->setTitle(Caption("图像边框", "Images Border"));
-    valueLabels[kBrightness]->setText(Caption("亮度", "Brightness"));
-    valueLabels[kContrast]->setText(Caption("对比度", "Contrast"));
-    valueLabels[kColour]->setText(Caption("颜色", "Color"));
-    valueLabels[kOutputBrightness]->setText(Caption("亮度", "Brightness"));
+    pictureFrame->setTitle(UiText(TextKey::kColourPictureGroup));
+    outputFrame->setTitle(UiText(TextKey::kColourOutputBrightness));
+    borderFrame->setTitle(UiText(TextKey::kColourBorderGroup));
+    valueLabels[kBrightness]->setText(UiText(TextKey::kColourBrightness));
+    valueLabels[kContrast]->setText(UiText(TextKey::kColourContrast));
+    valueLabels[kColour]->setText(UiText(TextKey::kColourColour));
+    valueLabels[kOutputBrightness]->setText(UiText(TextKey::kColourBrightness));
     for (int v = 0; v < kValues; ++v) {
-        setButtons[v]->setText(Caption("设置", "Set"));
-        resetButtons[v]->setText(Caption("重置", "Reset"));
+        setButtons[v]->setText(UiText(TextKey::kColourSet));
+        resetButtons[v]->setText(UiText(TextKey::kColourReset));
     }
-    openBox->setText(Caption("开", "Open"));
-    borderLabels[kRed]->setText(Caption("红", "Red"));
-    borderLabels[kGreen]->setText(Caption("绿", "Green"));
-    borderLabels[kBlue]->setText(Caption("蓝", "Blue"));
-    borderLabels[kWidth]->setText(Caption("宽度", "Width"));
-    borderSetButton->setText(Caption("设置", "Set"));
+    openBox->setText(UiText(TextKey::kColourOpen));
+    borderLabels[kRed]->setText(UiText(TextKey::kColourRed));
+    borderLabels[kGreen]->setText(UiText(TextKey::kColourGreen));
+    borderLabels[kBlue]->setText(UiText(TextKey::kColourBlue));
+    borderLabels[kWidth]->setText(UiText(TextKey::kColourWidth));
+    borderSetButton->setText(UiText(TextKey::kColourSet));
 }
 
 bool COthers::WindowBorders() const {
@@ -252,8 +244,7 @@ void COthers::ShowValues() {
 }
 
 void COthers::ShowOutOfRange() {
-    const bool chinese = Chinese();
-    ShowMessage(this, chinese ? QStringLiteral("越界") : QStringLiteral("Out of range"), chinese);
+    ShowMessage(this, TextKey::kColourOutOfRange);
 }
 
 void COthers::OnSetValue(int v) {

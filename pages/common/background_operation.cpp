@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "progress.h"
+#include "clock.h"
 
 CBackgroundOperation::CBackgroundOperation(QWidget* page)
     : progress(new CProgress(page)), ui(std::make_shared<UiState>()) {}
@@ -13,15 +13,24 @@ CBackgroundOperation::~CBackgroundOperation() {
     ui->laterSteps.clear();
 }
 
-void CBackgroundOperation::Run(int textIndex, std::function<void()> locked,
-                               std::function<void()> afterLock, int fixedWaitMs) {
+void CBackgroundOperation::Run(PageOperation operation) {
     WaitForWorker();
     std::shared_ptr<UiState> state = ui;
     state->followUpDone = false;
+    const int waitMs = operation.waitMs;
     worker.Run(
-        *progress, textIndex,
-        [locked = std::move(locked), afterLock = std::move(afterLock), state] {
-            locked();
+        *progress, operation.text,
+        [send = std::move(operation.send), readBack = std::move(operation.readBack),
+         afterLock = std::move(operation.afterLock), waitMs, state] {
+            if (send) {
+                send();
+            }
+            if (waitMs > 0) {
+                SleepMs(waitMs);
+            }
+            if (readBack) {
+                readBack();
+            }
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [afterLock, state] {
@@ -40,7 +49,7 @@ void CBackgroundOperation::Run(int textIndex, std::function<void()> locked,
                 },
                 Qt::QueuedConnection);
         },
-        fixedWaitMs);
+        waitMs);
 }
 
 void CBackgroundOperation::ThenOnUi(std::function<void()> step) {

@@ -4,15 +4,25 @@
 #include <memory>
 #include <vector>
 
+#include "progress.h"
 #include "worker.h"
 
-class CProgress;
 class QWidget;
 
-// The background operations of one page: its progress dialog, its worker and pageLock.
-// `locked` runs on the worker inside pageLock; the dialog closes when it returns. `afterLock`
-// is the follow-up that refreshes the page: it runs on the UI thread once `locked` has
+// One operation as a page states it. On the worker, inside pageLock: `send`, then the fixed
+// wait, then `readBack`; the dialog closes after that. The wait is stated here once: the
+// worker sleeps it and the dialog counts it down, so the two cannot drift apart. `afterLock`
+// is the follow-up that refreshes the page: it runs on the UI thread once the worker has
 // finished (also when Escape closed the dialog early), and never after the page is gone.
+struct PageOperation {
+    ProgressText text = ProgressText::kGettingData;
+    std::function<void()> send{};
+    int waitMs = 0;  // the processor's fixed wait after `send`; 0 for none
+    std::function<void()> readBack{};
+    std::function<void()> afterLock{};
+};
+
+// The background operations of one page: its progress dialog, its worker and pageLock.
 class CBackgroundOperation {
 public:
     explicit CBackgroundOperation(QWidget* page);
@@ -21,8 +31,7 @@ public:
     CBackgroundOperation& operator=(const CBackgroundOperation&) = delete;
 
     // Returns when the progress dialog has closed.
-    void Run(int textIndex, std::function<void()> locked, std::function<void()> afterLock = {},
-             int fixedWaitMs = 0);
+    void Run(PageOperation operation);
 
     // A handler's own step after Run, always after the worker's follow-up: at once when that
     // has run (or can be run now, the worker having finished), else (the dialog was closed

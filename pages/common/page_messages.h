@@ -6,6 +6,3 @@ class QWidget;
 void ShowBusyMessage(QWidget* page);        // "系统忙" / "Device working"
 void ShowOutOfRangeMessage(QWidget* page);  // "值越界" / "Data out of range"
 void ShowVgaOnlyMessage(QWidget* page);     // AUTO pressed while VGA is not the current input
-
-// Non-zero `language` of theLink.
-bool PageChinese();

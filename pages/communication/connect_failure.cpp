@@ -1,24 +1,19 @@
 #include "connect_failure.h"
 
 #include "connect.h"
+#include "ui_text.h"
 
 QString SerialFailureReason(const ProcessorLink& link, bool chinese) {
+    const int language = chinese ? 1 : 0;
     switch (SerialConnectFailure(link)) {
         case SerialFailure::kNone:
             return {};
         case SerialFailure::kPermissionDenied:
-            return chinese ? QString::fromUtf8(
-                                 "没有打开串口的权限:用户必须属于 dialout 组"
-                                 "(sudo usermod -aG dialout $USER,然后重新登录)。")
-                           : QStringLiteral(
-                                 "Permission denied: the user must be in the dialout "
-                                 "group (sudo usermod -aG dialout $USER, then log in "
-                                 "again).");
+            return UiText(TextKey::kSerialNoPermission, language);
         case SerialFailure::kInUse:
-            return chinese ? QString::fromUtf8("串口正被其他程序使用。")
-                           : QStringLiteral("The port is in use by another program.");
+            return UiText(TextKey::kSerialPortBusy, language);
         case SerialFailure::kNoSuchPort:
-            return chinese ? QString::fromUtf8("没有这个串口。") : QStringLiteral("No such port.");
+            return UiText(TextKey::kSerialNoSuchPort, language);
         case SerialFailure::kOther:
             break;
     }

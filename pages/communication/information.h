@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "progress.h"
+#include "common/background_operation.h"
+#include "common/page_layout.h"
 #include "round_button.h"
-#include "worker.h"
 
 class CIpAddressEdit;
 class QButtonGroup;
@@ -38,29 +38,29 @@ private:
     void OnConnect();
     void ConnectWorker();
 
-    CProgress progress;
     CRoundButtonStyle style;
+    CPageLayout layout;
 
     QGroupBox* outerFrame = nullptr;
-    QLabel* connectLabel = nullptr;        // 1080
-    QRadioButton* serialRadio = nullptr;   // 1053
-    QRadioButton* networkRadio = nullptr;  // 1052
+    QLabel* connectLabel = nullptr;  // caption of the transport radios
+    QRadioButton* serialRadio = nullptr;
+    QRadioButton* networkRadio = nullptr;
     QButtonGroup* transportGroup = nullptr;
-    QLabel* serialLabel = nullptr;          // 1081
-    QComboBox* portList = nullptr;          // 1038
-    QPlainTextEdit* portsFound = nullptr;   // 1076
-    CRoundButton* getButton = nullptr;      // 1077
-    QLabel* networkLabel = nullptr;         // 1082
-    CIpAddressEdit* addressEdit = nullptr;  // 1041
-    QLineEdit* tcpPortEdit = nullptr;       // 1051
-    QLabel* deviceIdLabel = nullptr;        // 1083
+    QLabel* serialLabel = nullptr;
+    QComboBox* portList = nullptr;
+    QPlainTextEdit* portsFound = nullptr;  // the ports Get found, one a line
+    CRoundButton* getButton = nullptr;
+    QLabel* networkLabel = nullptr;
+    CIpAddressEdit* addressEdit = nullptr;
+    QLineEdit* tcpPortEdit = nullptr;
+    QLabel* deviceIdLabel = nullptr;
     QGroupBox* deviceIdFrame = nullptr;
-    QRadioButton* deviceIdRadios[6] = {};  // 1042..1047
+    QRadioButton* deviceIdRadios[6] = {};
     QButtonGroup* deviceIdGroup = nullptr;
-    QComboBox* deviceIdList = nullptr;      // 1048
-    CRoundButton* connectButton = nullptr;  // 1050
-    QCheckBox* autoConnectBox = nullptr;    // 1049
+    QComboBox* deviceIdList = nullptr;  // "1".."255"
+    CRoundButton* connectButton = nullptr;
+    QCheckBox* autoConnectBox = nullptr;
 
     // Last: destroyed first, so a running connect worker is waited for while all else exists.
-    CWorker worker;
+    CBackgroundOperation operations;
 };

@@ -2,17 +2,21 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 #include "common/background_operation.h"
 #include "common/geometry_row.h"
 #include "common/highlight_group.h"
+#include "common/input_switch.h"
 #include "common/page_canvas.h"
+#include "common/page_layout.h"
+#include "common/preset_row.h"
+#include "common/time_row.h"
 #include "round_button.h"
 
 class CDiagramButton;
 class QFrame;
 class QLabel;
-class QRadioButton;
 
 // The control page of App. Mode 1, the switcher: input switching with or without preselect and
 // TAKE, PIP, the memories M1..M4, the transition, the top image, and the input crop and output
@@ -28,24 +32,15 @@ public:
     // 3 image 2 output window.
     static constexpr int kGeometryRows = 4;
 
-    void OnInputButton(int code);
+    // Input switching, M1..M4 and the transition time are the shared pieces below.
     void OnPipInputButton(int code);
-    void OnTake();
-    void OnAuto();
     void OnPip();
-    void OnOneKeySwitch();
-    void OnPreselectSwitch();
-    void OnPreset(int m);
     void OnEffect(int e);
-    void OnTransitionTime(int t);
     void OnTopLayer(int n);
 
     void RefreshPage();
-    void UpdateInputIndicators();
     void UpdatePipInputIndicators();
     void UpdateModeControls();
-    void HighlightPreset(int m);
-    void HighlightTime(int t);
     void HighlightEffect();
     void EnableTimeButtons();
     void ApplyLayerSelection();
@@ -61,11 +56,13 @@ public:
     // The version read when the page opened; 0 when no valid answer came.
     int firmwareVersion = 0;
 
-    CDiagramButton* Tile(int row) const { return tiles[static_cast<size_t>(row)]; }
-    CPageCanvas& InputCanvas() { return inputCanvas; }
-    CPageCanvas& OutputCanvas() { return outputCanvas; }
-    CGeometryRow& GeometryRow(int row) { return *geometryRows[static_cast<size_t>(row)]; }
-    CBackgroundOperation& Operations() { return operations; }
+    // For tests: what the page composes.
+    CDiagramButton* TileForTest(int row) const { return Tile(row); }
+    CPageCanvas& InputCanvasForTest() { return inputCanvas; }
+    CPageCanvas& OutputCanvasForTest() { return outputCanvas; }
+    CGeometryRow& GeometryRowForTest(int row) { return *geometryRows[static_cast<size_t>(row)]; }
+    CBackgroundOperation& OperationsForTest() { return operations; }
+    CInputSwitch& InputsForTest() { return *inputs; }
 
 private:
     void OnInitDialog();
@@ -75,9 +72,9 @@ private:
     void SetUpCanvases();
     void ApplyFonts();
 
+    CDiagramButton* Tile(int row) const { return tiles[static_cast<size_t>(row)]; }
     void SendTransition();
     void SendTopLayer();
-    void CheckRadiosFromRecord();
     void SetTileRoles(int role);
     QString GeometryRowLabel(int row) const;
     CPageCanvas& CanvasOfRow(int row);
@@ -85,33 +82,28 @@ private:
     void ExtentOfRow(int row, int& width, int& height) const;
 
     CRoundButtonStyle style;
+    CPageLayout layout;
 
     QLabel* title = nullptr;
     QLabel* firstRowLabel = nullptr;
     QLabel* secondRowLabel = nullptr;
-    QLabel* currentInputCaption = nullptr;
-    QLabel* preselectedInputCaption = nullptr;
     QLabel* upLabel = nullptr;
     QLabel* switchModeLabel = nullptr;
     QLabel* effectLabel = nullptr;
-    QLabel* timeLabel = nullptr;
     QLabel* inputCanvasCaption = nullptr;
     QLabel* outputCanvasCaption = nullptr;
     std::array<QLabel*, 4> inputColumnLabels{};
     std::array<QLabel*, 4> outputColumnLabels{};
-    QRadioButton* oneKeyRadio = nullptr;
-    QRadioButton* preselectRadio = nullptr;
     QFrame* inputFrame = nullptr;
     QFrame* outputFrame = nullptr;
 
-    // The 33 round buttons in their eight groups.
-    CHighlightGroup firstRow;   // by input code
+    // The 33 round buttons in their eight groups: the first input row with AUTO and TAKE in
+    // `inputs`, M1..M4 in `presets`, 0S/1S/2S in `times`.
+    std::unique_ptr<CInputSwitch> inputs;
     CHighlightGroup secondRow;  // by input code
-    CRoundButton* autoButton = nullptr;
     CRoundButton* pipButton = nullptr;
-    CRoundButton* takeButton = nullptr;
-    CHighlightGroup presets;  // M1..M4
-    CHighlightGroup times;    // 0S, 1S, 2S
+    std::unique_ptr<CPresetRow> presets;
+    std::unique_ptr<CTimeRow> times;
     CHighlightGroup effects;  // effect codes 1..5 at 0..4
     CHighlightGroup upButtons;
     std::array<std::unique_ptr<CGeometryRow>, kGeometryRows> geometryRows;  // the Save buttons

@@ -1,9 +1,6 @@
-#include <QLabel>
 #include <QRadioButton>
-
-#include "common/input_captions.h"
-#include "common/page_buttons.h"
 #include "diagram_button.h"
+
 #include "modes.h"
 #include "processor_link.h"
 #include "switcher/size_set.h"
@@ -17,39 +14,18 @@ void CSizeSet::RefreshPage() {
     }
     PlaceTiles();
     ShowGeometryFields();
-    UpdateInputIndicators();
+    inputs->UpdateInputIndicators();
     UpdatePipInputIndicators();
-    HighlightTime(theLink->transitionTime);
-    HighlightPreset(theLink->presetIndex);
+    times->HighlightTime(theLink->transitionTime);
+    presets->HighlightPreset(theLink->presetIndex);
     HighlightEffect();
     EnableTimeButtons();
     UpdateModeControls();
     ApplyLayerSelection();
-    CheckRadiosFromRecord();
+    inputs->CheckRadiosFromRecord();
     upButtons.Latch(theLink->layerOrder);
     for (auto& row : geometryRows) {
         row->SetMarkerVisible(false);
-    }
-}
-
-void CSizeSet::UpdateInputIndicators() {
-    firstRow.UnlatchAll();
-    const ProcessorLink& link = *theLink;
-    if (!IsSwitcherMode(link.appMode)) {
-        return;
-    }
-    firstRow.Latch(link.windowInput[0]);
-    autoButton->setEnabled(link.switchMode == 0 && link.pipEnabled == 0 &&
-                           link.windowInput[0] == kInputVga);
-    if (link.switchMode != 0 && link.pipEnabled == 0) {
-        currentInputCaption->setText(CurrentInputText(link.language, link.windowInput[0]));
-        preselectedInputCaption->setText(PreselectedInputText(link.language, link.windowInput[1]));
-        currentInputCaption->show();
-        preselectedInputCaption->show();
-        firstRow.AlsoLatch(link.windowInput[1]);
-    } else {
-        currentInputCaption->hide();
-        preselectedInputCaption->hide();
     }
 }
 
@@ -60,42 +36,30 @@ void CSizeSet::UpdatePipInputIndicators() {
     }
 }
 
-void CSizeSet::HighlightPreset(int m) {
-    if (!IsSwitcherMode(theLink->appMode) || theLink->pipEnabled != 0) {
-        presets.SetVisible(true);
-        presets.Latch(m);
-    } else {
-        presets.SetVisible(false);
-    }
-}
-
-void CSizeSet::HighlightTime(int t) {
-    times.Latch(t);
-}
-
 void CSizeSet::HighlightEffect() {
     effects.Latch(theLink->transitionEffect - 1);
 }
 
 void CSizeSet::EnableTimeButtons() {
+    CHighlightGroup& buttons = times->buttons;
     if (theLink->pipEnabled != 0) {
-        times.SetEnabled(true);
+        buttons.SetEnabled(true);
         return;
     }
     const bool cut = theLink->transitionEffect == 1;
-    times.At(0)->setEnabled(cut);
-    times.At(1)->setEnabled(!cut);
-    times.At(2)->setEnabled(!cut);
+    buttons.At(0)->setEnabled(cut);
+    buttons.At(1)->setEnabled(!cut);
+    buttons.At(2)->setEnabled(!cut);
 }
 
 void CSizeSet::UpdateModeControls() {
     const ProcessorLink& link = *theLink;
     if (link.pipEnabled != 0) {
         pipButton->SetLatched(true);
-        autoButton->hide();
-        takeButton->hide();
-        oneKeyRadio->setEnabled(false);
-        preselectRadio->setEnabled(false);
+        inputs->autoButton->hide();
+        inputs->takeButton->hide();
+        inputs->oneKeyRadio->setEnabled(false);
+        inputs->preselectRadio->setEnabled(false);
         effects.SetEnabled(false);
         return;
     }
@@ -106,15 +70,15 @@ void CSizeSet::UpdateModeControls() {
     }
     effects.At(0)->setEnabled(true);
     effects.At(1)->setEnabled(true);
-    oneKeyRadio->setEnabled(true);
-    preselectRadio->setEnabled(true);
+    inputs->oneKeyRadio->setEnabled(true);
+    inputs->preselectRadio->setEnabled(true);
     if (link.switchMode != 0) {
-        autoButton->hide();
-        takeButton->show();
-        takeButton->SetLatched(true);
+        inputs->autoButton->hide();
+        inputs->takeButton->show();
+        inputs->takeButton->SetLatched(true);
     } else {
-        autoButton->show();
-        takeButton->hide();
+        inputs->autoButton->show();
+        inputs->takeButton->hide();
     }
 }
 
@@ -129,11 +93,6 @@ void CSizeSet::ApplyLayerSelection() {
     outputCanvas.FrontSingleSelected();
     inputCanvas.editor.viewport()->update();
     outputCanvas.editor.viewport()->update();
-}
-
-void CSizeSet::CheckRadiosFromRecord() {
-    preselectRadio->setChecked(theLink->switchMode != 0);
-    oneKeyRadio->setChecked(theLink->switchMode == 0);
 }
 
 void CSizeSet::SetTileRoles(int role) {

@@ -49,3 +49,7 @@ QSize DialogUnits::Size(int width, int height) const {
 void DialogUnits::Place(QWidget* child, int x, int y, int width, int height) const {
     child->setGeometry(ToPixels(x, y, width, height));
 }
+
+void DialogUnits::Place(QWidget* child, const QRect& rect) const {
+    Place(child, rect.x(), rect.y(), rect.width(), rect.height());
+}

@@ -18,6 +18,8 @@ public:
     QSize Size(int width, int height) const;
     // Places `child` at the dialog-unit rectangle (x, y, width, height) of its parent.
     void Place(QWidget* child, int x, int y, int width, int height) const;
+    // The same with the rectangle in dialog units, as layout tables give it.
+    void Place(QWidget* child, const QRect& rect) const;
 
     int baseX = 0;  // average character width in pixels
     int baseY = 0;  // character height in pixels

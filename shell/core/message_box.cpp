@@ -26,8 +26,8 @@ void ShowOnUiThread(QWidget* parent, const MessageRecord& record) {
     box.setWindowTitle(record.title);
     box.setText(record.text);
     // The button speaks the language of the message, not of the desktop.
-    QPushButton* ok = box.addButton(record.chinese ? QStringLiteral("确定") : QStringLiteral("OK"),
-                                    QMessageBox::AcceptRole);
+    QPushButton* ok =
+        box.addButton(UiText(TextKey::kOk, record.chinese ? 1 : 0), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
@@ -39,9 +39,8 @@ void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QStri
     MessageRecord record;
     record.text = text;
     record.chinese = chinese;
-    record.title = !title.isEmpty() ? title
-                   : chinese        ? QStringLiteral("系统信息")
-                                    : QStringLiteral("System information");
+    record.title =
+        !title.isEmpty() ? title : UiText(TextKey::kTitleSystemInformation, chinese ? 1 : 0);
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr || QThread::currentThread() == app->thread()) {
         ShowOnUiThread(parent, record);
@@ -57,15 +56,7 @@ void SetMessageSink(MessageSink newSink) {
     sink = std::move(newSink);
 }
 
-QString BusyText(bool chinese) {
-    return chinese ? QStringLiteral("系统忙") : QStringLiteral("Device working");
-}
-
-QString OutOfRangeText(bool chinese) {
-    return chinese ? QStringLiteral("值越界") : QStringLiteral("Data out of range");
-}
-
-QString OpenCommFirstText(bool chinese) {
-    return chinese ? QStringLiteral("请先打开通讯")
-                   : QStringLiteral("Please open the communication");
+void ShowMessage(QWidget* parent, TextKey text, TextKey title) {
+    const int language = UiChinese() ? 1 : 0;
+    ShowMessage(parent, UiText(text, language), language != 0, UiText(title, language));
 }

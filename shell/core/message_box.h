@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "ui_text.h"
+
 class QWidget;
 
 // Every message box of the program goes through ShowMessage, so tests can observe them
@@ -16,12 +18,9 @@ struct MessageRecord {
 // One OK button, no icon. An empty title gives "系统信息" / "System information" by language.
 // Safe from any thread: a worker's box is shown on the UI thread and waited for.
 void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QString& title = {});
+// A text of the table with its title, both in the language theLink holds at the moment.
+void ShowMessage(QWidget* parent, TextKey text, TextKey title = TextKey::kTitleSystemInformation);
 
 // Tests install a sink; every box then goes to it instead of the screen. nullptr restores.
 using MessageSink = std::function<void(const MessageRecord&)>;
 void SetMessageSink(MessageSink sink);
-
-// The two recurring texts of the mode and setup pages.
-QString BusyText(bool chinese);           // "系统忙" / "Device working"
-QString OutOfRangeText(bool chinese);     // "值越界" / "Data out of range"
-QString OpenCommFirstText(bool chinese);  // "请先打开通讯" / "Please open the communication"

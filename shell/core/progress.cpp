@@ -9,31 +9,15 @@
 #include "dialog_units.h"
 #include "fonts.h"
 #include "processor_link.h"
+#include "ui_text.h"
 
 namespace {
 
-struct ProgressText {
-    const char* chinese;
-    const char* english;
-};
-
-constexpr ProgressText kTexts[] = {
-    {"连接设备中................", "Connecting device................."},
-    {"正在修改分辨率和应用模式", "Changing resolution and App. Mode"},
-    {"正在修改点频", "Changing dotlock"},
-    {"正在获取数据", "Getting data"},
-    {"正在初始化设备", "Init system"},
-    {"ADC校正中", "Checking ADC"},
-    {"正在修改配置模式", "Changing config mode"},
-    {"VGA校正中", "VGA checking"},
-    {"正在开启PIP", "PIP openning"},
-    {"正在关闭PIP", "PIP closing"},
-    {"正在获取数据", "Getting data"},
-    {"置顶图层", "Up image"},
-    {"正在切换信号", "Switching signal input"},
-    {"处理中.......", "Proceeding......."},
-};
-constexpr int kTextCount = sizeof(kTexts) / sizeof(kTexts[0]);
+constexpr int kTextCount = 14;
+static_assert(static_cast<int>(TextKey::kProgressProceeding) -
+                      static_cast<int>(TextKey::kProgressConnecting) + 1 ==
+                  kTextCount,
+              "the progress texts stand together in the text table, in index order");
 
 // Dialog 140 in dialog units; the countdown adds a bar and a line of seconds beneath.
 constexpr int kWidthDu = 175;
@@ -61,17 +45,22 @@ QString CProgress::Text(int textIndex, int language) {
     if (textIndex < 1 || textIndex > kTextCount) {
         return QStringLiteral("Static");
     }
-    const ProgressText& text = kTexts[textIndex - 1];
-    return QString::fromUtf8(language != 0 ? text.chinese : text.english);
+    return UiText(
+        static_cast<TextKey>(static_cast<int>(TextKey::kProgressConnecting) + textIndex - 1),
+        language);
+}
+
+QString CProgress::Text(ProgressText text, int language) {
+    return Text(static_cast<int>(text), language);
 }
 
 void CProgress::PrepareProgress() {
     closeRequested = false;
 }
 
-void CProgress::ShowProgress(int index, int fixedWaitMs) {
+void CProgress::ShowProgress(ProgressText text, int fixedWaitMs) {
     language = theLink != nullptr ? theLink->language : 0;
-    textIndex = index;
+    textIndex = static_cast<int>(text);
     textField->setText(Text(textIndex, language));
     waitMs = fixedWaitMs > 0 ? fixedWaitMs : 0;
     LayOut(waitMs > 0);
@@ -152,6 +141,5 @@ void CProgress::UpdateCountdown() {
     }
     bar->setRange(0, waitMs);
     bar->setValue(done);
-    secondsLeft->setText(language != 0 ? QStringLiteral("剩余 %1 秒").arg(seconds)
-                                       : QStringLiteral("%1 s left").arg(seconds));
+    secondsLeft->setText(UiText(TextKey::kProgressSecondsLeft, language).arg(seconds));
 }

@@ -9,6 +9,24 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
+// The texts of the progress dialog by name; the value is the dialog's text index.
+enum class ProgressText {
+    kConnecting = 1,
+    kChangingResolution = 2,
+    kChangingDotlock = 3,      // reserved: no operation shows it
+    kGettingDataReserved = 4,  // reserved; the same texts as kGettingData
+    kInitSystem = 5,
+    kCheckingAdc = 6,         // reserved
+    kChangingConfigMode = 7,  // reserved
+    kVgaChecking = 8,
+    kPipOpening = 9,
+    kPipClosing = 10,
+    kGettingData = 11,
+    kUpImage = 12,
+    kSwitchingInput = 13,
+    kProceeding = 14,
+};
+
 // The small modal dialog a page shows while its worker talks to the processor. One per page,
 // reused for every operation of that page.
 class CProgress : public QDialog {
@@ -19,7 +37,9 @@ public:
     int language = 0;   // 0 = English, non-zero = Chinese; copied from theLink when shown
     int textIndex = 0;  // which text to show; indexes outside 1..14 show "Static"
 
+    // Any index: those outside 1..14 give "Static".
     static QString Text(int textIndex, int language);
+    static QString Text(ProgressText text, int language);
 
     // Call on the UI thread before starting the worker that will close the dialog, so that a
     // close left over from an earlier, Escape-ended operation is forgotten.
@@ -28,7 +48,7 @@ public:
     // Modal. Returns once the dialog has closed (CloseProgress or Escape) or at once when the
     // close came before the dialog could be shown. With fixedWaitMs > 0 a bar counts the
     // operation's known wait down beneath the text.
-    void ShowProgress(int textIndex, int fixedWaitMs = 0);
+    void ShowProgress(ProgressText text, int fixedWaitMs = 0);
 
     // Any thread. A close that arrives before the dialog is shown is remembered.
     void CloseProgress();
@@ -48,7 +68,7 @@ private:
     void UpdateCountdown();
 
     std::atomic<bool> closeRequested{false};
-    QLabel* textField = nullptr;  // control 1080
+    QLabel* textField = nullptr;  // the one line of text
     QProgressBar* bar = nullptr;
     QLabel* secondsLeft = nullptr;
     QTimer* countdownTimer = nullptr;

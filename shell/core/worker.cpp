@@ -18,7 +18,7 @@ CWorker::~CWorker() {
     Wait();
 }
 
-void CWorker::Run(CProgress& progress, int textIndex, std::function<void()> routine,
+void CWorker::Run(CProgress& progress, ProgressText text, std::function<void()> routine,
                   int fixedWaitMs) {
     Wait();
     progress.PrepareProgress();
@@ -33,7 +33,7 @@ void CWorker::Run(CProgress& progress, int textIndex, std::function<void()> rout
         }
         finished = true;
     });
-    progress.ShowProgress(textIndex, fixedWaitMs);
+    progress.ShowProgress(text, fixedWaitMs);
 }
 
 void CWorker::PostToUi(std::function<void()> work) {

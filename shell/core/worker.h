@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-class CProgress;
+#include "progress.h"
 
 // The page side of a background operation: one worker thread at a time, holding the page's
 // lock while it talks to the processor, behind the page's modal progress dialog.
@@ -26,7 +26,7 @@ public:
     // UI thread. Waits for a worker left running by an Escape-closed dialog, starts `routine`
     // on a new thread inside pageLock, shows `progress` modally with `textIndex` and returns
     // once the dialog has closed: the routine finished, or the operator pressed Escape.
-    void Run(CProgress& progress, int textIndex, std::function<void()> routine,
+    void Run(CProgress& progress, ProgressText text, std::function<void()> routine,
              int fixedWaitMs = 0);
 
     // Any thread. Runs `work` later on the UI thread; dropped if the page is gone by then.

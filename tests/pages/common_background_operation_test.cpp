@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/background_operation.h"
+#include "fake_clock.h"
 #include "progress.h"
 
 namespace {
@@ -32,21 +33,40 @@ TEST(CommonBackgroundOperation, FollowUpRunsOnTheUiThreadAfterTheLockedSteps) {
     std::vector<const char*> order;
     std::atomic<bool> lockedOnWorker{false};
     bool followUpOnUi = false;
-    operation.Run(
-        13,
-        [&] {
-            lockedOnWorker = QThread::currentThread() != QCoreApplication::instance()->thread();
-            order.push_back("locked");
-        },
-        [&] {
-            followUpOnUi = QThread::currentThread() == QCoreApplication::instance()->thread();
-            order.push_back("follow-up");
-        });
+    operation.Run({.text = ProgressText::kSwitchingInput,
+                   .send =
+                       [&] {
+                           lockedOnWorker =
+                               QThread::currentThread() != QCoreApplication::instance()->thread();
+                           order.push_back("locked");
+                       },
+                   .afterLock =
+                       [&] {
+                           followUpOnUi =
+                               QThread::currentThread() == QCoreApplication::instance()->thread();
+                           order.push_back("follow-up");
+                       }});
     order.push_back("returned");
     operation.WaitForWorker();
     EXPECT_TRUE(lockedOnWorker);
     EXPECT_TRUE(followUpOnUi);
     EXPECT_EQ(order, (std::vector<const char*>{"locked", "follow-up", "returned"}));
+}
+
+// The wait is stated once: what the worker sleeps is what the dialog counts down.
+TEST(CommonBackgroundOperation, TheWorkerSleepsTheWaitTheDialogCountsDown) {
+    ScopedFakeClock fake;
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    std::vector<const char*> order;
+    operation.Run({.text = ProgressText::kProceeding,
+                   .send = [&order] { order.push_back("send"); },
+                   .waitMs = 2000,
+                   .readBack = [&order] { order.push_back("read back"); }});
+    operation.WaitForWorker();
+    EXPECT_EQ(fake.clock.Requests(), std::vector<int>{2000});
+    EXPECT_EQ(order, (std::vector<const char*>{"send", "read back"}));
+    EXPECT_TRUE(operation.Progress().ShowsCountdown());
 }
 
 TEST(CommonBackgroundOperation, EscapeReturnsEarlyAndTheFollowUpWaitsForTheWorker) {
@@ -57,18 +77,19 @@ TEST(CommonBackgroundOperation, EscapeReturnsEarlyAndTheFollowUpWaitsForTheWorke
     bool followUp = false;
     bool followUpAfterLocked = false;
     PressEscape(operation.Progress());
-    operation.Run(
-        14,
-        [&] {
-            while (!release) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            lockedDone = true;
-        },
-        [&] {
-            followUp = true;
-            followUpAfterLocked = lockedDone;
-        });
+    operation.Run({.text = ProgressText::kProceeding,
+                   .send =
+                       [&] {
+                           while (!release) {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                           }
+                           lockedDone = true;
+                       },
+                   .afterLock =
+                       [&] {
+                           followUp = true;
+                           followUpAfterLocked = lockedDone;
+                       }});
     EXPECT_TRUE(operation.Running());
     QCoreApplication::processEvents();
     EXPECT_FALSE(followUp);
@@ -85,22 +106,22 @@ TEST(CommonBackgroundOperation, LaterStepsOfAnEscapedOperationWaitForTheFollowUp
     QWidget page;
     CBackgroundOperation operation(&page);
     std::vector<const char*> order;
-    operation.Run(
-        13, [] {}, [&order] { order.push_back("follow-up"); });
+    operation.Run({.text = ProgressText::kSwitchingInput,
+                   .afterLock = [&order] { order.push_back("follow-up"); }});
     operation.ThenOnUi([&order] { order.push_back("later"); });
     EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
 
     order.clear();
     std::atomic<bool> release{false};
     PressEscape(operation.Progress());
-    operation.Run(
-        13,
-        [&release] {
-            while (!release) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        },
-        [&order] { order.push_back("follow-up"); });
+    operation.Run({.text = ProgressText::kSwitchingInput,
+                   .send =
+                       [&release] {
+                           while (!release) {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                           }
+                       },
+                   .afterLock = [&order] { order.push_back("follow-up"); }});
     operation.ThenOnUi([&order] { order.push_back("later"); });
     EXPECT_TRUE(order.empty());
     release = true;
@@ -141,8 +162,9 @@ TEST(CommonBackgroundOperation, LaterStepsFollowTheFollowUpAlsoWhenTheDialogNeve
     QCoreApplication::instance()->installEventFilter(&hold);
     std::vector<const char*> order;
     // A known wait gives the dialog its countdown, whose set-up the filter holds.
-    operation.Run(
-        13, [] {}, [&order] { order.push_back("follow-up"); }, 1000);
+    operation.Run({.text = ProgressText::kSwitchingInput, .waitMs = 1000, .afterLock = [&order] {
+                       order.push_back("follow-up");
+                   }});
     operation.ThenOnUi([&order] { order.push_back("later"); });
     QCoreApplication::instance()->removeEventFilter(&hold);
     EXPECT_TRUE(hold.held);
@@ -157,14 +179,14 @@ TEST(CommonBackgroundOperation, NoFollowUpForAPageThatIsGone) {
     std::atomic<bool> release{false};
     bool followUp = false;
     PressEscape(operation->Progress());
-    operation->Run(
-        11,
-        [&] {
-            while (!release) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        },
-        [&] { followUp = true; });
+    operation->Run({.text = ProgressText::kGettingData,
+                    .send =
+                        [&] {
+                            while (!release) {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            }
+                        },
+                    .afterLock = [&] { followUp = true; }});
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         release = true;
@@ -184,17 +206,18 @@ TEST(CommonBackgroundOperation, ASecondOperationStartsAfterTheFirstHasEnded) {
     std::atomic<bool> firstDone{false};
     bool secondSawFirstDone = false;
     PressEscape(operation.Progress());
-    operation.Run(13, [&] {
-        while (!release) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        firstDone = true;
-    });
+    operation.Run({.text = ProgressText::kSwitchingInput, .send = [&] {
+                       while (!release) {
+                           std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                       }
+                       firstDone = true;
+                   }});
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         release = true;
     });
-    operation.Run(13, [&] { secondSawFirstDone = firstDone; });
+    operation.Run(
+        {.text = ProgressText::kSwitchingInput, .send = [&] { secondSawFirstDone = firstDone; }});
     releaser.join();
     operation.WaitForWorker();
     EXPECT_TRUE(secondSawFirstDone);

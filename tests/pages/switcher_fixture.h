@@ -23,7 +23,7 @@ protected:
 
     // Waits for a worker and lets its follow-up run.
     void Settle() {
-        page->Operations().WaitForWorker();
+        page->OperationsForTest().WaitForWorker();
         QCoreApplication::processEvents();
     }
 

@@ -41,7 +41,7 @@ TEST_P(SwitcherLimits, SaveChecksTheRowAgainstItsExtent) {
     const int slot = 0;  // memory M1 without PIP
     const WindowRect before = c.row < 2 ? link->inputWindow[slot] : link->outputWindow[slot];
     Type(c.row, c.fields);
-    ASSERT_TRUE(page->GeometryRow(c.row).MarkerVisible());
+    ASSERT_TRUE(page->GeometryRowForTest(c.row).MarkerVisible());
     Press(QStringLiteral("save%1").arg(c.row));
 
     const WindowRect& after = c.row < 2 ? link->inputWindow[slot] : link->outputWindow[slot];
@@ -52,7 +52,7 @@ TEST_P(SwitcherLimits, SaveChecksTheRowAgainstItsExtent) {
         EXPECT_EQ(after.hStart, c.stored.hStart);
         EXPECT_EQ(after.vStart, c.stored.vStart);
         EXPECT_EQ(Commands().size(), 1u);
-        EXPECT_FALSE(page->GeometryRow(c.row).MarkerVisible());
+        EXPECT_FALSE(page->GeometryRowForTest(c.row).MarkerVisible());
         // The fields are rewritten from the record.
         EXPECT_EQ(Field(c.row, 0)->text(), QString::number(c.stored.width));
         EXPECT_EQ(Field(c.row, 2)->text(), QString::number(c.stored.hStart - 32));
@@ -64,7 +64,7 @@ TEST_P(SwitcherLimits, SaveChecksTheRowAgainstItsExtent) {
         EXPECT_EQ(after.hStart, before.hStart);
         EXPECT_EQ(after.vStart, before.vStart);
         EXPECT_TRUE(Frames().empty());
-        EXPECT_TRUE(page->GeometryRow(c.row).MarkerVisible());
+        EXPECT_TRUE(page->GeometryRowForTest(c.row).MarkerVisible());
         EXPECT_EQ(Field(c.row, 0)->text(), QString::fromUtf8(c.fields[0]));
     }
     EXPECT_TRUE(watcher.shown.isEmpty());
@@ -152,8 +152,8 @@ class SwitcherTiles : public SwitcherFixture {};
 
 TEST_F(SwitcherTiles, TileMovesAtOnceAfterASave) {
     Open({}, WithPip(1));
-    CPageCanvas& canvas = page->OutputCanvas();
-    CDiagramButton* tile = page->Tile(3);
+    CPageCanvas& canvas = page->OutputCanvasForTest();
+    CDiagramButton* tile = page->TileForTest(3);
     Type(3, {"500", "300", "700", "400"});
     // Typing alone does not move the tile.
     EXPECT_NE(tile->deviceX, 732);
@@ -178,10 +178,10 @@ TEST_F(SwitcherTiles, TileMovesAtOnceAfterASave) {
 TEST_F(SwitcherTiles, TilesAreScaledAndLabelledFromTheRecord) {
     Open({}, WithPip(1));
     for (int row = 0; row < 4; ++row) {
-        CPageCanvas& canvas = row < 2 ? page->InputCanvas() : page->OutputCanvas();
+        CPageCanvas& canvas = row < 2 ? page->InputCanvasForTest() : page->OutputCanvasForTest();
         const int extentWidth = row < 2 ? link->inputCanvasWidth : link->outputCanvasWidth;
         const int extentHeight = row < 2 ? link->inputCanvasHeight : link->outputCanvasHeight;
-        CDiagramButton* tile = page->Tile(row);
+        CDiagramButton* tile = page->TileForTest(row);
         EXPECT_DOUBLE_EQ(tile->scaleX, static_cast<double>(extentWidth) / canvas.pixelWidth);
         EXPECT_DOUBLE_EQ(tile->scaleY, static_cast<double>(extentHeight) / canvas.pixelHeight);
         EXPECT_EQ(tile->channel, row + 1);
@@ -191,46 +191,47 @@ TEST_F(SwitcherTiles, TilesAreScaledAndLabelledFromTheRecord) {
         EXPECT_EQ(tile->penColor, 0u);
         EXPECT_EQ(tile->role, 2);
     }
-    EXPECT_FALSE(page->InputCanvas().editor.isEnabled());
-    EXPECT_FALSE(page->OutputCanvas().editor.isEnabled());
+    EXPECT_FALSE(page->InputCanvasForTest().editor.isEnabled());
+    EXPECT_FALSE(page->OutputCanvasForTest().editor.isEnabled());
 }
 
 TEST_F(SwitcherTiles, WithoutPipImageTwoTilesLieOutsideThePaper) {
     Open({}, WithPip(0));
     for (int row : {1, 3}) {
-        CPageCanvas& canvas = row == 1 ? page->InputCanvas() : page->OutputCanvas();
-        const DiagramRect rect = page->Tile(row)->GetRect();
+        CPageCanvas& canvas = row == 1 ? page->InputCanvasForTest() : page->OutputCanvasForTest();
+        const DiagramRect rect = page->TileForTest(row)->GetRect();
         EXPECT_EQ(rect.left, canvas.pixelWidth + 1) << row;
         EXPECT_EQ(rect.top, 0) << row;
-        EXPECT_FALSE(page->Tile(row)->BodyInRect({0, 0, canvas.pixelWidth, canvas.pixelHeight}));
+        EXPECT_FALSE(
+            page->TileForTest(row)->BodyInRect({0, 0, canvas.pixelWidth, canvas.pixelHeight}));
         EXPECT_FALSE(Field(row, 0)->isVisibleTo(page.get()));
         EXPECT_FALSE(Button(QStringLiteral("save%1").arg(row))->isVisibleTo(page.get()));
     }
-    EXPECT_EQ(page->Tile(0)->role, 1);
+    EXPECT_EQ(page->TileForTest(0)->role, 1);
 }
 
 TEST_F(SwitcherTiles, MarkersShowOnTypingAndHideOnSaveOrRefresh) {
     Open({}, WithPip(1));
     for (int row = 0; row < 4; ++row) {
-        EXPECT_FALSE(page->GeometryRow(row).MarkerVisible()) << row;
+        EXPECT_FALSE(page->GeometryRowForTest(row).MarkerVisible()) << row;
     }
     Field(1, 2)->setText(QStringLiteral("12"));
-    EXPECT_TRUE(page->GeometryRow(1).MarkerVisible());
-    EXPECT_FALSE(page->GeometryRow(0).MarkerVisible());
+    EXPECT_TRUE(page->GeometryRowForTest(1).MarkerVisible());
+    EXPECT_FALSE(page->GeometryRowForTest(0).MarkerVisible());
 
     Field(2, 0)->setText(QStringLiteral("99999"));
     Press("save2");
-    EXPECT_TRUE(page->GeometryRow(2).MarkerVisible());  // refused: kept
+    EXPECT_TRUE(page->GeometryRowForTest(2).MarkerVisible());  // refused: kept
 
     Press("save1");
-    EXPECT_FALSE(page->GeometryRow(1).MarkerVisible());
-    EXPECT_TRUE(page->GeometryRow(2).MarkerVisible());
+    EXPECT_FALSE(page->GeometryRowForTest(1).MarkerVisible());
+    EXPECT_TRUE(page->GeometryRowForTest(2).MarkerVisible());
 
     Field(0, 0)->setText(QStringLiteral("100"));
     Field(3, 0)->setText(QStringLiteral("100"));
     page->RefreshPage();
     for (int row = 0; row < 4; ++row) {
-        EXPECT_FALSE(page->GeometryRow(row).MarkerVisible()) << row;
+        EXPECT_FALSE(page->GeometryRowForTest(row).MarkerVisible()) << row;
     }
     // A refresh also rewrites the fields from the record.
     EXPECT_EQ(Field(2, 0)->text(), QString::number(link->outputWindow[0].width));
@@ -241,7 +242,7 @@ TEST_F(SwitcherTiles, RefreshFollowsAResolutionChange) {
     link->resolution = 9;
     UpdateCanvasSizes(*link);
     page->RefreshPage();
-    EXPECT_DOUBLE_EQ(page->Tile(2)->scaleX, 3152.0 / page->OutputCanvas().pixelWidth);
+    EXPECT_DOUBLE_EQ(page->TileForTest(2)->scaleX, 3152.0 / page->OutputCanvasForTest().pixelWidth);
     EXPECT_FALSE(Button("effect3")->isEnabled());
 }
 
@@ -250,10 +251,10 @@ TEST_F(SwitcherTiles, UnknownResolutionDoesNotBreakThePlacement) {
     link->outputCanvasWidth = 0;
     link->outputCanvasHeight = 0;
     page->RefreshPage();
-    const DiagramRect rect = page->Tile(2)->GetRect();
+    const DiagramRect rect = page->TileForTest(2)->GetRect();
     EXPECT_EQ(rect.left, 0);
     EXPECT_EQ(rect.top, 0);
-    EXPECT_EQ(page->Tile(2)->deviceWidth, link->outputWindow[0].width);
+    EXPECT_EQ(page->TileForTest(2)->deviceWidth, link->outputWindow[0].width);
     // Any save against a zero extent is out of range.
     Type(2, {"10", "10", "0", "0"});
     Press("save2");

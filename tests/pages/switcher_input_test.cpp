@@ -130,7 +130,7 @@ TEST_F(SwitcherInput, TakeFollowsTheStatusReadWhenTheProcessorDisagrees) {
 
 TEST_F(SwitcherInput, TakeInOneKeyModeOnlyProbes) {
     Open({}, Inputs(kV1, kHdmi, 0));
-    page->OnTake();
+    page->InputsForTest().OnTake();
     Settle();
     EXPECT_EQ(Frames(), std::vector<Frame>{kProbe});
     EXPECT_TRUE(watcher.shown.isEmpty());
@@ -172,7 +172,7 @@ TEST_F(SwitcherInput, AutoOnVgaRunsTheAdjustmentForAMinute) {
 
 TEST_F(SwitcherInput, AutoWithoutVgaExplainsAndSendsNothing) {
     Open({}, Inputs(kHdmi, kDvi));
-    page->OnAuto();
+    page->InputsForTest().OnAuto();
     Settle();
     EXPECT_EQ(Frames(), std::vector<Frame>{kProbe});
     EXPECT_EQ(MessageTexts(messages),

@@ -50,7 +50,7 @@ TEST_F(SwitcherPip, TurningPipOnCopiesTheImageOneInput) {
     EXPECT_FALSE(Radio(QStringLiteral("oneKeySwitch"))->isEnabled());
     EXPECT_FALSE(Button("effect1")->isEnabled());
     for (int row = 0; row < 4; ++row) {
-        EXPECT_EQ(page->Tile(row)->role, 2) << row;
+        EXPECT_EQ(page->TileForTest(row)->role, 2) << row;
     }
 }
 
@@ -98,11 +98,11 @@ TEST_F(SwitcherPip, TurningPipOffHidesTheImageTwoControlsAndParksItsTiles) {
     EXPECT_TRUE(Button("auto")->isVisibleTo(page.get()));
     EXPECT_EQ(Label("geometryLabel0")->text(), QStringLiteral("Input Image"));
     for (int row : {1, 3}) {
-        CPageCanvas& canvas = row == 1 ? page->InputCanvas() : page->OutputCanvas();
-        EXPECT_GT(page->Tile(row)->GetRect().left, canvas.pixelWidth) << row;
+        CPageCanvas& canvas = row == 1 ? page->InputCanvasForTest() : page->OutputCanvasForTest();
+        EXPECT_GT(page->TileForTest(row)->GetRect().left, canvas.pixelWidth) << row;
     }
     for (int row = 0; row < 4; ++row) {
-        EXPECT_EQ(page->Tile(row)->role, 1) << row;
+        EXPECT_EQ(page->TileForTest(row)->role, 1) << row;
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(SwitcherPip, MemoryRecallReadsTheMemoryBackAndRefreshes) {
         s.outputWindow[1 * 4 + 1] = {400, 300, 132, 58};
     });
     Type(0, {"10", "10", "0", "0"});
-    EXPECT_TRUE(page->GeometryRow(0).MarkerVisible());
+    EXPECT_TRUE(page->GeometryRowForTest(0).MarkerVisible());
     Press("preset1");
 
     EXPECT_EQ(Commands(), std::vector<Frame>{MakeFrame({0x10, 0x01})});
@@ -177,9 +177,9 @@ TEST_F(SwitcherPip, MemoryRecallReadsTheMemoryBackAndRefreshes) {
     EXPECT_EQ(Field(3, 0)->text(), QStringLiteral("400"));
     EXPECT_EQ(Field(3, 2)->text(), QStringLiteral("100"));
     EXPECT_EQ(Field(3, 3)->text(), QStringLiteral("50"));
-    EXPECT_EQ(page->Tile(3)->deviceX, 132);
+    EXPECT_EQ(page->TileForTest(3)->deviceX, 132);
     for (int row = 0; row < 4; ++row) {
-        EXPECT_FALSE(page->GeometryRow(row).MarkerVisible()) << row;
+        EXPECT_FALSE(page->GeometryRowForTest(row).MarkerVisible()) << row;
     }
 }
 
@@ -221,10 +221,10 @@ TEST_F(SwitcherPip, TopImageTilesAreSelectedAndInFront) {
     Open({}, WithPip(1));
     for (int top : {1, 0, 1}) {
         Press(QStringLiteral("up%1").arg(top));
-        for (CPageCanvas* canvas : {&page->InputCanvas(), &page->OutputCanvas()}) {
-            const bool input = canvas == &page->InputCanvas();
-            CDiagramButton* imageOne = page->Tile(input ? 0 : 2);
-            CDiagramButton* imageTwo = page->Tile(input ? 1 : 3);
+        for (CPageCanvas* canvas : {&page->InputCanvasForTest(), &page->OutputCanvasForTest()}) {
+            const bool input = canvas == &page->InputCanvasForTest();
+            CDiagramButton* imageOne = page->TileForTest(input ? 0 : 2);
+            CDiagramButton* imageTwo = page->TileForTest(input ? 1 : 3);
             CDiagramButton* topTile = top == 0 ? imageOne : imageTwo;
             EXPECT_EQ(canvas->container.GetSelectCount(), 1);
             EXPECT_TRUE(topTile->IsSelected());
@@ -235,7 +235,7 @@ TEST_F(SwitcherPip, TopImageTilesAreSelectedAndInFront) {
 
 TEST_F(SwitcherPip, EscapedOperationRefreshesOnceTheWorkerIsDone) {
     Open({}, [](SimState& s) { s.windowInput = {kV1, kDvi, 0, 0}; });
-    CProgress& progress = page->Operations().Progress();
+    CProgress& progress = page->OperationsForTest().Progress();
     QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
     page->OnPip();
     // The dialog is gone, the read-back still runs; the page catches up when it is done.
@@ -248,10 +248,10 @@ TEST_F(SwitcherPip, EscapedOperationRefreshesOnceTheWorkerIsDone) {
 
 TEST_F(SwitcherPip, ClosingThePageWhileItsWorkerRunsIsSafe) {
     Open();
-    CProgress& progress = page->Operations().Progress();
+    CProgress& progress = page->OperationsForTest().Progress();
     QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
     page->OnPip();
-    ASSERT_TRUE(page->Operations().Running());
+    ASSERT_TRUE(page->OperationsForTest().Running());
     page.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(Commands(), std::vector<Frame>{MakeFrame({0x04, 0x00, 0x01})});

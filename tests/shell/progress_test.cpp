@@ -89,7 +89,7 @@ TEST_F(ProgressTest, ShowsTheLanguageTheLinkHoldsWhenShown) {
     ShowWatch watch(progress);
     watch.onShow = [&] { seen = progress.ShownText(); };
     // The operation changes the language, as a status read can; the text stays.
-    worker.Run(progress, 13, [&] { link->language = 0; });
+    worker.Run(progress, ProgressText::kSwitchingInput, [&] { link->language = 0; });
     EXPECT_EQ(progress.language, 1);
     EXPECT_EQ(progress.textIndex, 13);
     if (watch.shows > 0) {
@@ -103,13 +103,13 @@ TEST_F(ProgressTest, CloseBeforeShowIsRemembered) {
     ShowWatch watch(progress);
     progress.PrepareProgress();
     progress.CloseProgress();
-    progress.ShowProgress(1);
+    progress.ShowProgress(ProgressText::kConnecting);
     EXPECT_EQ(watch.shows, 0);
     EXPECT_FALSE(progress.isVisible());
 
     // Used up: the next operation shows its dialog again until it is closed.
     QTimer::singleShot(20, &progress, [&] { progress.CloseProgress(); });
-    progress.ShowProgress(1);
+    progress.ShowProgress(ProgressText::kConnecting);
     EXPECT_EQ(watch.shows, 1);
     EXPECT_FALSE(progress.isVisible());
 }
@@ -118,7 +118,7 @@ TEST_F(ProgressTest, WorkerEndingAtOnceLeavesNoDialogOpen) {
     CProgress progress;
     CWorker worker;
     for (int i = 0; i < 50; ++i) {
-        worker.Run(progress, 11, [] {});
+        worker.Run(progress, ProgressText::kGettingData, [] {});
         ASSERT_FALSE(progress.isVisible()) << "run " << i;
         ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "run " << i;
     }
@@ -128,7 +128,7 @@ TEST_F(ProgressTest, RoutineHoldsPageLock) {
     CProgress progress;
     CWorker worker;
     bool lockedInside = false;
-    worker.Run(progress, 1, [&] {
+    worker.Run(progress, ProgressText::kConnecting, [&] {
         lockedInside = !std::async(std::launch::async, [&] {
                             const bool got = worker.pageLock.try_lock();
                             if (got) {
@@ -159,7 +159,7 @@ TEST_F(ProgressTest, EscapeClosesEarlyWhileWorkerGoesOn) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::atomic<bool> routineEnded{false};
-    worker.Run(progress, 14, [&] {
+    worker.Run(progress, ProgressText::kProceeding, [&] {
         released.wait();
         routineEnded = true;
     });
@@ -173,7 +173,7 @@ TEST_F(ProgressTest, EscapeClosesEarlyWhileWorkerGoesOn) {
     // The next operation's dialog is really shown: the routine waits until it is.
     watch.onShow = {};
     std::atomic<int> showsBefore{watch.shows.load()};
-    worker.Run(progress, 11, [&] {
+    worker.Run(progress, ProgressText::kGettingData, [&] {
         while (watch.shows.load() == showsBefore.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -190,7 +190,7 @@ TEST_F(ProgressTest, CountdownThatRanOutShowsABusyBarInsteadOfZeroSeconds) {
         countdown = progress.CountdownText();
         progress.CloseProgress();
     });
-    progress.ShowProgress(2, 1);
+    progress.ShowProgress(ProgressText::kChangingResolution, 1);
     EXPECT_TRUE(countdown.isEmpty()) << countdown.toStdString();
 }
 
@@ -214,7 +214,7 @@ TEST_F(ProgressTest, KnownWaitShowsSecondsLeft) {
             CProgress plain;
             return plain.height();
         }();
-        progress.ShowProgress(2, c.waitMs);
+        progress.ShowProgress(ProgressText::kChangingResolution, c.waitMs);
         EXPECT_TRUE(shown);
         EXPECT_EQ(countdown, QString::fromUtf8(c.text));
         EXPECT_GT(progress.height(), plainHeight);
@@ -225,7 +225,7 @@ TEST_F(ProgressTest, KnownWaitShowsSecondsLeft) {
         shown = progress.ShowsCountdown();
         progress.CloseProgress();
     });
-    progress.ShowProgress(11);
+    progress.ShowProgress(ProgressText::kGettingData);
     EXPECT_FALSE(shown);
 }
 
@@ -251,7 +251,7 @@ TEST_F(ProgressTest, PageClosedWhileWorkerRunsWaitsForIt) {
     std::shared_future<void> released = release.get_future().share();
     bool followUpRan = false;
     Page* raw = page.get();
-    raw->worker.Run(raw->progress, 5, [raw, released, &followUpRan] {
+    raw->worker.Run(raw->progress, ProgressText::kInitSystem, [raw, released, &followUpRan] {
         released.wait();
         ShowMessage(nullptr, QStringLiteral("from the worker"), false);
         raw->result = 7;

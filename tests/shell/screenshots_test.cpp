@@ -44,14 +44,14 @@ TEST_F(ScreenshotTest, ProgressDialogInBothLanguages) {
     theLink = &link;
     const struct {
         int language;
-        int textIndex;
+        ProgressText text;
         int waitMs;
         const char* name;
     } cases[] = {
-        {0, 1, 0, "progress_en"},
-        {1, 1, 0, "progress_zh"},
-        {0, 2, 30000, "progress_countdown_en"},
-        {1, 8, 60000, "progress_countdown_zh"},
+        {0, ProgressText::kConnecting, 0, "progress_en"},
+        {1, ProgressText::kConnecting, 0, "progress_zh"},
+        {0, ProgressText::kChangingResolution, 30000, "progress_countdown_en"},
+        {1, ProgressText::kVgaChecking, 60000, "progress_countdown_zh"},
     };
     for (const auto& c : cases) {
         link.language = c.language;
@@ -60,7 +60,7 @@ TEST_F(ScreenshotTest, ProgressDialogInBothLanguages) {
             Save(&progress, QString::fromLatin1(c.name));
             progress.CloseProgress();
         });
-        progress.ShowProgress(c.textIndex, c.waitMs);
+        progress.ShowProgress(c.text, c.waitMs);
     }
     theLink = nullptr;
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// When the page puts back what the press disturbed: before the busy message or after it.
+enum class RestoreOrder { kAfterMessage, kBeforeMessage };
+
+// The busy check that opens every probing action of a mode page: ReadyProbe, and when the
+// processor is busy the busy message and `restore` (highlights, radio checks), then false.
+bool ProcessorReady(QWidget* page, const std::function<void()>& restore = {},
+                    RestoreOrder order = RestoreOrder::kAfterMessage);

@@ -1,0 +1,222 @@
+#include "input_switch.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <utility>
+
+#include "background_operation.h"
+#include "busy_check.h"
+#include "codes.h"
+#include "commands.h"
+#include "dialog_units.h"
+#include "page_buttons.h"
+#include "page_fonts.h"
+#include "page_messages.h"
+#include "processor_link.h"
+#include "readback.h"
+#include "round_button.h"
+#include "ui_text.h"
+
+CInputSwitch::CInputSwitch(CRoundButtonStyle& style, QWidget* page,
+                           CBackgroundOperation& operations, Options options)
+    : page(page), operations(operations), options(std::move(options)) {
+    row = CreateInputRow(style, page);
+    autoButton = CreatePageButton(style, page, QStringLiteral("AUTO"));
+    takeButton = CreatePageButton(style, page, QStringLiteral("TAKE"));
+    currentInputCaption = new QLabel(page);
+    preselectedInputCaption = new QLabel(page);
+    PaintOnButtonFace(currentInputCaption);
+    PaintOnButtonFace(preselectedInputCaption);
+    oneKeyRadio = new QRadioButton(page);
+    preselectRadio = new QRadioButton(page);
+
+    // Names for tests and for finding the controls in screenshots.
+    for (int code = 0; code < kInputCount; ++code) {
+        row.At(code)->setObjectName(QStringLiteral("input%1").arg(code));
+    }
+    autoButton->setObjectName(QStringLiteral("auto"));
+    takeButton->setObjectName(QStringLiteral("take"));
+    currentInputCaption->setObjectName(QStringLiteral("currentInput"));
+    preselectedInputCaption->setObjectName(QStringLiteral("preselectedInput"));
+    oneKeyRadio->setObjectName(QStringLiteral("oneKeySwitch"));
+    preselectRadio->setObjectName(QStringLiteral("preselectSwitch"));
+
+    for (int code = 0; code < kInputCount; ++code) {
+        QObject::connect(row.At(code), &CRoundButton::clicked, page,
+                         [this, code] { OnInputButton(code); });
+    }
+    QObject::connect(takeButton, &CRoundButton::clicked, page, [this] { OnTake(); });
+    QObject::connect(autoButton, &CRoundButton::clicked, page, [this] { OnAuto(); });
+    QObject::connect(oneKeyRadio, &QRadioButton::clicked, page, [this] { OnOneKeySwitch(); });
+    QObject::connect(preselectRadio, &QRadioButton::clicked, page, [this] { OnPreselectSwitch(); });
+}
+
+bool CInputSwitch::PipOn() const {
+    return options.pipOn && options.pipOn();
+}
+
+void CInputSwitch::OnInputButton(int code) {
+    operations.WaitForWorker();
+    ProcessorLink& link = *theLink;
+    if (code == link.windowInput[0]) {
+        return;
+    }
+    if (!ProcessorReady(page, [this] { UpdateInputIndicators(); })) {
+        return;
+    }
+    if (PipOn()) {
+        SetLayerInput(link, 0, code);
+        link.windowInput[0] = code;
+    } else if (link.switchMode == 0) {
+        SelectInput(link, code);
+        link.windowInput[1] = link.windowInput[0];
+        link.windowInput[0] = code;
+    } else {
+        if (code == link.windowInput[1]) {
+            UpdateInputIndicators();
+            return;
+        }
+        // In preselect mode the same command only preselects.
+        SelectInput(link, code);
+        link.windowInput[1] = code;
+    }
+    PageOperation operation{.text = ProgressText::kSwitchingInput,
+                            .waitMs = FixedWaitMs(kCmdSelectInput)};
+    if (options.statusReadAfterSwitch) {
+        operation.readBack = [] { StatusRead(*theLink); };
+        operation.afterLock = [this] { UpdateInputIndicators(); };
+    }
+    operations.Run(std::move(operation));
+    operations.ThenOnUi([this] { UpdateInputIndicators(); });
+}
+
+void CInputSwitch::OnTake() {
+    operations.WaitForWorker();
+    takeButton->SetLatched(true);
+    takeButton->repaint();
+    if (!ProcessorReady(page)) {
+        return;
+    }
+    if (theLink->switchMode == 0) {
+        return;
+    }
+    operations.Run({.text = ProgressText::kProceeding,
+                    .send = [] { Take(*theLink); },
+                    .waitMs = FixedWaitMs(kCmdTake),
+                    .readBack =
+                        [] {
+                            ProcessorLink& link = *theLink;
+                            std::swap(link.windowInput[0], link.windowInput[1]);
+                            StatusRead(link);
+                        },
+                    .afterLock = [this] { UpdateInputIndicators(); }});
+}
+
+void CInputSwitch::OnAuto() {
+    operations.WaitForWorker();
+    autoButton->SetLatched(false);
+    autoButton->repaint();
+    if (!ProcessorReady(
+            page, [this] { autoButton->SetLatched(false); }, RestoreOrder::kBeforeMessage)) {
+        return;
+    }
+    if (theLink->windowInput[0] != kInputVga) {
+        ShowVgaOnlyMessage(page);
+        return;
+    }
+    operations.Run({.text = ProgressText::kVgaChecking,
+                    .send = [] { VgaAutoAdjust(*theLink); },
+                    .waitMs = FixedWaitMs(kCmdVgaAutoAdjust)});
+}
+
+void CInputSwitch::OnOneKeySwitch() {
+    operations.WaitForWorker();
+    if (!ProcessorReady(page, [this] { CheckRadiosFromRecord(); })) {
+        return;
+    }
+    SetSwitchMode(*theLink, 0);
+    theLink->switchMode = 0;
+    if (options.modeChanged) {
+        options.modeChanged();
+    } else {
+        ShowAutoOrTake();
+    }
+    UpdateInputIndicators();
+}
+
+void CInputSwitch::OnPreselectSwitch() {
+    operations.WaitForWorker();
+    if (!ProcessorReady(page, [this] { CheckRadiosFromRecord(); })) {
+        return;
+    }
+    operations.Run({.text = ProgressText::kProceeding,
+                    .send = [] { SetSwitchMode(*theLink, 1); },
+                    .waitMs = SwitchModeWaitMs(1),
+                    .readBack =
+                        [] {
+                            theLink->switchMode = 1;
+                            // The processor's own report may replace the mode just set.
+                            StatusRead(*theLink);
+                        },
+                    .afterLock =
+                        [this] {
+                            if (options.modeChanged) {
+                                options.modeChanged();
+                            } else {
+                                ShowAutoOrTake();
+                            }
+                            UpdateInputIndicators();
+                        }});
+}
+
+void CInputSwitch::UpdateInputIndicators() {
+    row.UnlatchAll();
+    if (options.pageModeActive && !options.pageModeActive()) {
+        return;
+    }
+    const ProcessorLink& link = *theLink;
+    const bool pip = PipOn();
+    row.Latch(link.windowInput[0]);
+    autoButton->setEnabled(link.switchMode == 0 && !pip && link.windowInput[0] == kInputVga);
+    if (link.switchMode != 0 && !pip) {
+        currentInputCaption->setText(UiText(TextKey::kCurrentInput, link.language) +
+                                     InputCaption(link.windowInput[0]));
+        preselectedInputCaption->setText(UiText(TextKey::kPreselectedInput, link.language) +
+                                         InputCaption(link.windowInput[1]));
+        currentInputCaption->show();
+        preselectedInputCaption->show();
+        row.AlsoLatch(link.windowInput[1]);
+    } else {
+        currentInputCaption->hide();
+        preselectedInputCaption->hide();
+    }
+}
+
+void CInputSwitch::ShowAutoOrTake() {
+    const bool preselect = theLink->switchMode != 0;
+    autoButton->setVisible(!preselect);
+    takeButton->setVisible(preselect);
+    takeButton->SetLatched(preselect);
+}
+
+void CInputSwitch::CheckRadiosFromRecord() {
+    preselectRadio->setChecked(theLink->switchMode != 0);
+    oneKeyRadio->setChecked(theLink->switchMode == 0);
+}
+
+void CInputSwitch::SetCaptions() {
+    oneKeyRadio->setText(UiText(TextKey::kOneKeySwitch));
+    preselectRadio->setText(UiText(TextKey::kPreselectSwitch));
+}
+
+void CInputSwitch::SetCaptionFont(const QFont& font) {
+    currentInputCaption->setFont(font);
+    preselectedInputCaption->setFont(font);
+}
+
+void CInputSwitch::PlaceRow(const DialogUnits& units, int x, int y, int width, int height,
+                            int step) const {
+    for (int position = 0; position < kInputCount; ++position) {
+        units.Place(row.At(kInputRowOrder[position]), x + position * step, y, width, height);
+    }
+}

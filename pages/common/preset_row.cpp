@@ -1,0 +1,65 @@
+#include "preset_row.h"
+
+#include <QLabel>
+#include <utility>
+
+#include "background_operation.h"
+#include "busy_check.h"
+#include "commands.h"
+#include "page_buttons.h"
+#include "processor_link.h"
+#include "readback.h"
+#include "round_button.h"
+#include "ui_text.h"
+
+constexpr int kPresets = 4;
+
+CPresetRow::CPresetRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation& operations,
+                       Options options)
+    : page(page), operations(operations), options(std::move(options)) {
+    for (int m = 0; m < kPresets; ++m) {
+        CRoundButton* button = CreatePageButton(style, page, QStringLiteral("M%1").arg(m + 1));
+        button->setObjectName(QStringLiteral("preset%1").arg(m));
+        QObject::connect(button, &CRoundButton::clicked, page, [this, m] { OnPreset(m); });
+        buttons.Add(button);
+    }
+    if (this->options.withLabel) {
+        label = new QLabel(page);
+        label->setObjectName(QStringLiteral("presetLabel"));
+    }
+}
+
+void CPresetRow::OnPreset(int m) {
+    operations.WaitForWorker();
+    if (options.probe && !ProcessorReady(
+                             page, [this] { HighlightPreset(theLink->presetIndex); },
+                             RestoreOrder::kBeforeMessage)) {
+        return;
+    }
+    theLink->presetIndex = m;
+    HighlightPreset(m);
+    Recall(m);
+}
+
+void CPresetRow::Recall(int m) {
+    operations.Run({.text = ProgressText::kGettingData,
+                    .send = [m] { SelectPreset(*theLink, m); },
+                    .waitMs = options.waitMs(),
+                    .readBack = [] { FullReadback(*theLink); },
+                    .afterLock = options.refreshPage});
+}
+
+void CPresetRow::HighlightPreset(int m) {
+    if (options.visible && !options.visible()) {
+        buttons.SetVisible(false);
+        return;
+    }
+    buttons.SetVisible(true);
+    buttons.Latch(m);
+}
+
+void CPresetRow::SetCaptions() {
+    if (label != nullptr) {
+        label->setText(UiText(TextKey::kDisplayMode));
+    }
+}

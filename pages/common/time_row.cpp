@@ -1,0 +1,40 @@
+#include "time_row.h"
+
+#include <QLabel>
+#include <utility>
+
+#include "background_operation.h"
+#include "page_buttons.h"
+#include "processor_link.h"
+#include "round_button.h"
+#include "ui_text.h"
+
+constexpr int kTimes = 3;
+
+CTimeRow::CTimeRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation& operations,
+                   std::function<void()> sendTransition)
+    : operations(operations), sendTransition(std::move(sendTransition)) {
+    label = new QLabel(page);
+    label->setObjectName(QStringLiteral("timeLabel"));
+    for (int t = 0; t < kTimes; ++t) {
+        CRoundButton* button = CreatePageButton(style, page, QStringLiteral("%1S").arg(t));
+        button->setObjectName(QStringLiteral("time%1").arg(t));
+        QObject::connect(button, &CRoundButton::clicked, page, [this, t] { OnTransitionTime(t); });
+        buttons.Add(button);
+    }
+}
+
+void CTimeRow::OnTransitionTime(int t) {
+    operations.WaitForWorker();
+    theLink->transitionTime = t;
+    sendTransition();
+    HighlightTime(t);
+}
+
+void CTimeRow::HighlightTime(int t) {
+    buttons.Latch(t);
+}
+
+void CTimeRow::SetCaptions() {
+    label->setText(UiText(TextKey::kSwitchTime));
+}

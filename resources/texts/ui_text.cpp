@@ -1,0 +1,158 @@
+#include "ui_text.h"
+
+#include <cstddef>
+
+#include "processor_link.h"
+
+namespace {
+
+struct TextEntry {
+    TextKey key;
+    const char* chinese;
+    const char* english;
+};
+
+// Chinese texts use full-width punctuation except where the processor's own software showed
+// half-width forms the operators know.
+constexpr TextEntry kTexts[] = {
+    {TextKey::kTitleSystemInformation, "系统信息", "System information"},
+    {TextKey::kTitleSystemMessage, "系统消息", "System information"},
+    {TextKey::kOk, "确定", "OK"},
+    {TextKey::kBusy, "系统忙", "Device working"},
+    {TextKey::kOutOfRange, "值越界", "Data out of range"},
+    {TextKey::kOpenCommFirst, "请先打开通讯", "Please open the communication"},
+    {TextKey::kVgaOnly, "必须在VGA信号下才能使用该功能",
+     "This function is only available for VGA signal input"},
+
+    {TextKey::kProgressConnecting, "连接设备中................",
+     "Connecting device................."},
+    {TextKey::kProgressChangingResolution, "正在修改分辨率和应用模式",
+     "Changing resolution and App. Mode"},
+    {TextKey::kProgressChangingDotlock, "正在修改点频", "Changing dotlock"},
+    {TextKey::kProgressGettingDataReserved, "正在获取数据", "Getting data"},
+    {TextKey::kProgressInitSystem, "正在初始化设备", "Init system"},
+    {TextKey::kProgressCheckingAdc, "ADC校正中", "Checking ADC"},
+    {TextKey::kProgressChangingConfigMode, "正在修改配置模式", "Changing config mode"},
+    {TextKey::kProgressVgaChecking, "VGA校正中", "VGA checking"},
+    {TextKey::kProgressPipOpening, "正在开启PIP", "PIP openning"},
+    {TextKey::kProgressPipClosing, "正在关闭PIP", "PIP closing"},
+    {TextKey::kProgressGettingData, "正在获取数据", "Getting data"},
+    {TextKey::kProgressUpImage, "置顶图层", "Up image"},
+    {TextKey::kProgressSwitchingInput, "正在切换信号", "Switching signal input"},
+    {TextKey::kProgressProceeding, "处理中.......", "Proceeding......."},
+    {TextKey::kProgressSecondsLeft, "剩余 %1 秒", "%1 s left"},
+
+    {TextKey::kMainTitle, "VUZ460控制软件(V1.08)", "VUZ460 Control Software(V1.08)"},
+    {TextKey::kMainCommunication, "[通讯]", "[Communication]"},
+    {TextKey::kMainControl, "[控制]", "[Control]"},
+    {TextKey::kMainColour, "[图像画质 & 边框]", "[Color & Brightness & Border, etc.]"},
+    {TextKey::kMainAdvanced, "[高级]", "[Advanced]"},
+    {TextKey::kConnect, "连接", "Connect"},
+    {TextKey::kDisconnect, "断开连接", "Disconnect"},
+    {TextKey::kConnectDeviceFailed, "连接设备失败,请检测通讯",
+     "Connect device failed,please check the communication"},
+    {TextKey::kNoDeviceData, "未能获取到数据", "Can't get device data"},
+
+    {TextKey::kCommTitle, "通讯", "Communication"},
+    {TextKey::kCommConnectionType, "连接方式", "Connect"},
+    {TextKey::kCommSerial, "串口", "Rs-232"},
+    {TextKey::kCommNetwork, "网络", "Network"},
+    {TextKey::kCommDeviceId, "设备地址", "Device ID"},
+    {TextKey::kCommGet, "获取", "Get"},
+    {TextKey::kCommAutoConnect, "自动连接", "Auto"},
+    {TextKey::kCommCloseFirst, "请先关闭连接", "Please close the connection"},
+    {TextKey::kCommConnectionFailed, "连接失败", "Connection failed"},
+    {TextKey::kSerialNoPermission,
+     "没有打开串口的权限：用户必须属于 dialout 组（sudo usermod -aG dialout "
+     "$USER，然后重新登录）。",
+     "Permission denied: the user must be in the dialout group (sudo usermod -aG dialout $USER, "
+     "then log in again)."},
+    {TextKey::kSerialPortBusy, "串口正被其他程序使用。", "The port is in use by another program."},
+    {TextKey::kSerialNoSuchPort, "没有这个串口。", "No such port."},
+
+    {TextKey::kAdvTitle, "高级", "Advanced"},
+    {TextKey::kAdvResolution, "分辨率", "Resolution"},
+    {TextKey::kAdvAppMode, "应用模式", "App. Mode"},
+    {TextKey::kAdvDeviceReset, "复位", "Device Reset"},
+    {TextKey::kAdvLanguage, "语言", "Language"},
+    {TextKey::kAdvOut4Resolution, "OUT4分辨率", "OUT4Resolution"},
+    {TextKey::kAdvSetting, "设置", "Setting"},
+    {TextKey::kAdvUseOutResolution, "使用输出分辨率", "Use out resolution"},
+
+    {TextKey::kColourTitle, "图像画质 & 边框", "Color & Brightness & Border, etc."},
+    {TextKey::kColourPictureGroup, "图像画质", "Color && Brightness, etc."},
+    {TextKey::kColourOutputBrightness, "输出亮度", "Output Brightness"},
+    {TextKey::kColourBorderGroup, "图像边框", "Images Border"},
+    {TextKey::kColourBrightness, "亮度", "Brightness"},
+    {TextKey::kColourContrast, "对比度", "Contrast"},
+    {TextKey::kColourColour, "颜色", "Color"},
+    {TextKey::kColourSet, "设置", "Set"},
+    {TextKey::kColourReset, "重置", "Reset"},
+    {TextKey::kColourOpen, "开", "Open"},
+    {TextKey::kColourRed, "红", "Red"},
+    {TextKey::kColourGreen, "绿", "Green"},
+    {TextKey::kColourBlue, "蓝", "Blue"},
+    {TextKey::kColourWidth, "宽度", "Width"},
+    {TextKey::kColourOutOfRange, "越界", "Out of range"},
+
+    {TextKey::kInWidth, "输入宽度", "In Width"},
+    {TextKey::kInHeight, "输入高度", "In Height"},
+    {TextKey::kInHStart, "输入水平起始", "In H_Start"},
+    {TextKey::kInVStart, "输入垂直起始", "In V_Start"},
+    {TextKey::kOutWidth, "输出宽度", "Out Width"},
+    {TextKey::kOutHeight, "输出高度", "Out Height"},
+    {TextKey::kOutHStart, "输出水平起始", "Out H_Start"},
+    {TextKey::kOutVStart, "输出垂直起始", "Out V_Start"},
+    {TextKey::kSwitchMode, "切换模式", "Switch Mode"},
+    {TextKey::kOneKeySwitch, "一键直接切换", "One Key Switch"},
+    {TextKey::kPreselectSwitch, "预选+TAKE切换", "Pre.+TAKE Switch"},
+    {TextKey::kCurrentInput, "当前信号:  ", "Curr. input:  "},
+    {TextKey::kPreselectedInput, "预选信号:  ", "Pre. input:  "},
+    {TextKey::kSwitchTime, "切换时间", "Switch Time"},
+    {TextKey::kDisplayMode, "显示模式", "Dis. Mode"},
+    {TextKey::kImage1, "画面1", "IMG1"},
+    {TextKey::kImage2, "画面2", "IMG2"},
+    {TextKey::kInputImage, "输入图像", "Input Image"},
+    {TextKey::kOutputImage, "输出图像", "Output Image"},
+    {TextKey::kUp, "置顶", "UP"},
+    {TextKey::kCanvasIn, "输入", "In"},
+    {TextKey::kCanvasOut, "输出", "Out"},
+    {TextKey::kSave, "保存", "Save"},
+    {TextKey::kSwitchEffect, "切换效果", "Switch Effect"},
+    {TextKey::kEffectCut, "无缝直切", "Cut"},
+    {TextKey::kEffectFade, "淡入淡出", "Fade"},
+    {TextKey::kEffectWipeRightToLeft, "划像:右->左", "Slip:R->L"},
+    {TextKey::kEffectWipeMiddleOut, "划像:中间->两边", "Slip:M->B"},
+    {TextKey::kEffectWipeLeftToRight, "划像:左->右", "Slip:L->R"},
+    {TextKey::kEffectWipeDiagonal, "划像:左上->右下", "Slip:LU->RD"},
+    {TextKey::kSwitcherTitle, "应用模式1（切换器）", "App.Mode1（Switcher）"},
+};
+
+// The table is indexed by key: an entry out of place or missing fails the build.
+constexpr bool TableInKeyOrder() {
+    if (std::size(kTexts) != static_cast<std::size_t>(TextKey::kCount)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < std::size(kTexts); ++i) {
+        if (static_cast<std::size_t>(kTexts[i].key) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(TableInKeyOrder(), "kTexts must list every TextKey once, in declaration order");
+
+}  // namespace
+
+QString UiText(TextKey key, int language) {
+    const TextEntry& entry = kTexts[static_cast<std::size_t>(key)];
+    return QString::fromUtf8(language != 0 ? entry.chinese : entry.english);
+}
+
+QString UiText(TextKey key) {
+    return UiText(key, UiChinese() ? 1 : 0);
+}
+
+bool UiChinese() {
+    return theLink != nullptr && theLink->language != 0;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QString>
+
+// Every text the operator sees that exists in both languages, by name. Texts that are the same
+// in both languages (input names, "M1".."M4", "0S".."2S", range hints) stay where they are used.
+enum class TextKey {
+    // Message boxes.
+    kTitleSystemInformation,
+    kTitleSystemMessage,  // the Communication page's and the connect failure's Chinese title
+    kOk,
+    kBusy,
+    kOutOfRange,
+    kOpenCommFirst,
+    kVgaOnly,
+
+    // Progress dialog, by text index 1..14.
+    kProgressConnecting,
+    kProgressChangingResolution,
+    kProgressChangingDotlock,
+    kProgressGettingDataReserved,
+    kProgressInitSystem,
+    kProgressCheckingAdc,
+    kProgressChangingConfigMode,
+    kProgressVgaChecking,
+    kProgressPipOpening,
+    kProgressPipClosing,
+    kProgressGettingData,
+    kProgressUpImage,
+    kProgressSwitchingInput,
+    kProgressProceeding,
+    kProgressSecondsLeft,  // "%1": whole seconds of the fixed wait still to run
+
+    // Main window.
+    kMainTitle,
+    kMainCommunication,
+    kMainControl,
+    kMainColour,
+    kMainAdvanced,
+    kConnect,
+    kDisconnect,
+    kConnectDeviceFailed,
+    kNoDeviceData,
+
+    // Communication page.
+    kCommTitle,
+    kCommConnectionType,
+    kCommSerial,
+    kCommNetwork,
+    kCommDeviceId,
+    kCommGet,
+    kCommAutoConnect,
+    kCommCloseFirst,
+    kCommConnectionFailed,
+    kSerialNoPermission,
+    kSerialPortBusy,
+    kSerialNoSuchPort,
+
+    // Advanced page.
+    kAdvTitle,
+    kAdvResolution,
+    kAdvAppMode,
+    kAdvDeviceReset,
+    kAdvLanguage,
+    kAdvOut4Resolution,
+    kAdvSetting,
+    kAdvUseOutResolution,
+
+    // Colour and brightness page.
+    kColourTitle,
+    kColourPictureGroup,  // a group box title: "&&" shows one "&"
+    kColourOutputBrightness,
+    kColourBorderGroup,
+    kColourBrightness,
+    kColourContrast,
+    kColourColour,
+    kColourSet,
+    kColourReset,
+    kColourOpen,
+    kColourRed,
+    kColourGreen,
+    kColourBlue,
+    kColourWidth,
+    kColourOutOfRange,
+
+    // Mode pages.
+    kInWidth,
+    kInHeight,
+    kInHStart,
+    kInVStart,
+    kOutWidth,
+    kOutHeight,
+    kOutHStart,
+    kOutVStart,
+    kSwitchMode,
+    kOneKeySwitch,
+    kPreselectSwitch,
+    kCurrentInput,      // followed by the input name
+    kPreselectedInput,  // followed by the input name
+    kSwitchTime,
+    kDisplayMode,
+    kImage1,
+    kImage2,
+    kInputImage,
+    kOutputImage,
+    kUp,
+    kCanvasIn,
+    kCanvasOut,
+    kSave,
+    kSwitchEffect,
+    kEffectCut,
+    kEffectFade,
+    kEffectWipeRightToLeft,
+    kEffectWipeMiddleOut,
+    kEffectWipeLeftToRight,
+    kEffectWipeDiagonal,
+    kSwitcherTitle,
+
+    kCount
+};
+
+// The text in a language: non-zero is Chinese.
+QString UiText(TextKey key, int language);
+// The text in the language theLink holds at the moment of the call (English without a link).
+QString UiText(TextKey key);
+// Whether theLink's language is Chinese at the moment.
+bool UiChinese();
