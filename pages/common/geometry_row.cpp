@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 #include "dialog_units.h"
 #include "page_buttons.h"
@@ -25,14 +26,12 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < fieldCount; ++i) {
         auto* field = new QLineEdit(parent);
-        QObject::connect(field, &QLineEdit::textChanged, field, [this] {
-            SetMarkerVisible(true);
-            if (edited) {
-                edited();
-            }
-        });
+        const size_t index = fields.size();
+        QObject::connect(field, &QLineEdit::textChanged, field,
+                         [this, index] { OnFieldChanged(index); });
         fields.push_back(field);
     }
+    raisesMarker.assign(fields.size(), true);
     marker = new QLabel(parent);
     marker->setPixmap(UnsavedMarkerPixmap());
     marker->setFixedSize(9, 9);
@@ -43,6 +42,41 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
             save();
         }
     });
+}
+
+void CGeometryRow::OnFieldChanged(size_t field) {
+    if (!raisesMarker[field]) {
+        return;
+    }
+    SetMarkerVisible(true);
+    if (edited) {
+        edited();
+    }
+}
+
+void CGeometryRow::SetDigitsOnly() {
+    for (QLineEdit* field : fields) {
+        field->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), field));
+    }
+}
+
+void CGeometryRow::SetRaisesMarker(int field, bool raises) {
+    raisesMarker[static_cast<size_t>(field)] = raises;
+}
+
+void CGeometryRow::AddReferenceLabels(int widthDu) {
+    referenceWidthDu = widthDu;
+    QWidget* parent = label->parentWidget();
+    for (size_t i = references.size(); i < fields.size(); ++i) {
+        auto* reference = new QLabel(parent);
+        reference->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        references.push_back(reference);
+    }
+}
+
+void CGeometryRow::SetReference(int field, int value) {
+    references[static_cast<size_t>(field)]->setText(QString::number(value));
 }
 
 void CGeometryRow::OnEdited(std::function<void()> handler) {
@@ -85,6 +119,9 @@ void CGeometryRow::SetVisible(bool visible) {
     for (QLineEdit* field : fields) {
         field->setVisible(visible);
     }
+    for (QLabel* reference : references) {
+        reference->setVisible(visible);
+    }
     saveButton->setVisible(visible);
     if (!visible) {
         marker->hide();
@@ -103,9 +140,14 @@ void CGeometryRow::Place(const DialogUnits& units, int x, int y, int labelWidth,
                          int fieldGap, int saveWidth) const {
     units.Place(label, x, y, labelWidth - 3, kRowHeightDu);
     int left = x + labelWidth;
-    for (QLineEdit* field : fields) {
-        units.Place(field, left, y, fieldWidth, kRowHeightDu);
-        left += fieldWidth + fieldGap;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        units.Place(fields[i], left, y, fieldWidth, kRowHeightDu);
+        left += fieldWidth;
+        if (i < references.size()) {
+            units.Place(references[i], left + 1, y, referenceWidthDu, kRowHeightDu);
+            left += 1 + referenceWidthDu;
+        }
+        left += fieldGap;
     }
     const QRect save = units.ToPixels(left + 4, y, saveWidth, kRowHeightDu);
     saveButton->setGeometry(save);

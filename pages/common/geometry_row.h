@@ -23,6 +23,15 @@ class CGeometryRow {
 public:
     CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldCount = 4);
 
+    // Fields that take digits only (no sign), as the LED total sizes.
+    void SetDigitsOnly();
+    // A change of this field's text leaves the marker as it is and calls no edited handler.
+    void SetRaisesMarker(int field, bool raises);
+    // A label beside each field, `widthDu` wide, that shows a number for comparison and is
+    // never edited; Place leaves room for it.
+    void AddReferenceLabels(int widthDu);
+    void SetReference(int field, int value);
+
     // Called after the marker was shown for a changed field, and when Save is clicked.
     void OnEdited(std::function<void()> handler);
     void OnSave(std::function<void()> handler);
@@ -41,16 +50,22 @@ public:
     void SetLabel(const QString& text);
     void SetSaveCaption(const QString& text);
 
-    // Lays the row out from (x, y) in dialog units: label, fields, marker, Save button.
+    // Lays the row out from (x, y) in dialog units: label, fields (each with its reference
+    // label), marker, Save button.
     void Place(const DialogUnits& units, int x, int y, int labelWidth, int fieldWidth, int fieldGap,
                int saveWidth) const;
 
     QLabel* label = nullptr;
     std::vector<QLineEdit*> fields;
+    std::vector<QLabel*> references;  // empty unless AddReferenceLabels
     QLabel* marker = nullptr;
     CRoundButton* saveButton = nullptr;
 
 private:
+    void OnFieldChanged(size_t field);
+
+    std::vector<bool> raisesMarker;
+    int referenceWidthDu = 0;
     std::function<void()> edited;
     std::function<void()> save;
 };

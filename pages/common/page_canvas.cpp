@@ -20,6 +20,25 @@ void CPageCanvas::Create(QWidget* page, const QRect& frame) {
     editor.SetRestraint(CDiagramEditor::RestraintMargins);
     editor.SetSections(1, 1);
     editor.SetFrameSize(pixelWidth, pixelHeight);
+    QObject::connect(&editor, &CDiagramEditor::CanvasNotify, &editor,
+                     [this](const CanvasNotifyList& tiles, int code) { Dispatch(tiles, code); });
+}
+
+void CPageCanvas::OnNotify(int code, NotifyHandler handler) {
+    notifyHandlers[code] = std::move(handler);
+}
+
+void CPageCanvas::Dispatch(const CanvasNotifyList& tiles, int code) const {
+    const auto found = notifyHandlers.find(code);
+    if (tiles.empty() || found == notifyHandlers.end()) {
+        return;
+    }
+    found->second(tiles);
+}
+
+void CPageCanvas::SetSplitAreaToPixelSize(CDiagramButton* tile) const {
+    tile->splitAreaWidth = static_cast<std::uint16_t>(pixelWidth);
+    tile->splitAreaHeight = static_cast<std::uint16_t>(pixelHeight);
 }
 
 CDiagramButton* CPageCanvas::AddTile(int channel, int labelStyle, int role) {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QRect>
+#include <functional>
+#include <map>
 
+#include "canvas_notify.h"
 #include "d_editor.h"
 #include "diagram_entity_container.h"
 #include "processor_link.h"
@@ -21,6 +24,9 @@ public:
     // the page's first placement replaces. The container owns it.
     CDiagramButton* AddTile(int channel, int labelStyle, int role);
 
+    // The tile's split area becomes the canvas pixel size, as the Multi-image page's tiles have.
+    void SetSplitAreaToPixelSize(CDiagramButton* tile) const;
+
     // Device pixels per canvas pixel for a device extent.
     void SetTileScale(CDiagramButton* tile, int extentWidth, int extentHeight) const;
 
@@ -37,8 +43,19 @@ public:
     // canvas redrawn at once.
     void FrontSingleSelected();
 
+    // The page side of the canvas notification: `handler` runs on the UI thread with the tiles
+    // the canvas names, for every notification with `code` and a non-empty list. Codes
+    // without a handler are ignored.
+    using NotifyHandler = std::function<void(const CanvasNotifyList& tiles)>;
+    void OnNotify(int code, NotifyHandler handler);
+
     CDiagramEntityContainer container;
     CDEditor editor;
     int pixelWidth = 0;
     int pixelHeight = 0;
+
+private:
+    void Dispatch(const CanvasNotifyList& tiles, int code) const;
+
+    std::map<int, NotifyHandler> notifyHandlers;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -9,6 +11,7 @@
 
 #include "common/geometry_row.h"
 #include "common/window_geometry.h"
+#include "dialog_units.h"
 #include "round_button.h"
 
 namespace {
@@ -107,6 +110,44 @@ TEST(CommonGeometryRow, MarkerFollowsEditsUntilTheRowIsWrittenAndHidden) {
     row.SetVisible(true);
     EXPECT_FALSE(row.MarkerVisible());
     EXPECT_FALSE(row.fields[0]->isHidden());
+}
+
+// What the Mosaic page's rows need: digits-only fields, a field that leaves the marker alone
+// and a reference number beside each field, placed between the fields.
+TEST(CommonGeometryRow, DigitsOnlyQuietFieldAndReferences) {
+    QWidget page;
+    page.resize(800, 200);
+    CRoundButtonStyle style;
+    CGeometryRow digits(style, &page, 2);
+    digits.SetDigitsOnly();
+    for (const QChar typed : QStringLiteral("-1a2")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(typed));
+        QCoreApplication::sendEvent(digits.fields[0], &key);
+    }
+    EXPECT_EQ(digits.fields[0]->text(), QStringLiteral("12"));
+
+    CGeometryRow row(style, &page);
+    int edits = 0;
+    row.OnEdited([&edits] { ++edits; });
+    row.SetRaisesMarker(0, false);
+    row.fields[0]->setText(QStringLiteral("5"));
+    EXPECT_FALSE(row.MarkerVisible());
+    EXPECT_EQ(edits, 0);
+    row.fields[1]->setText(QStringLiteral("5"));
+    EXPECT_TRUE(row.MarkerVisible());
+    EXPECT_EQ(edits, 1);
+
+    row.AddReferenceLabels(20);
+    ASSERT_EQ(row.references.size(), 4u);
+    row.SetReference(2, -32);
+    EXPECT_EQ(row.references[2]->text(), QStringLiteral("-32"));
+    row.Place(DialogUnits(page.font()), 0, 0, 40, 30, 4, 30);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GT(row.references[i]->x(), row.fields[i]->geometry().right());
+        if (i + 1 < 4) {
+            EXPECT_LT(row.references[i]->geometry().right(), row.fields[i + 1]->x());
+        }
+    }
 }
 
 TEST(CommonGeometryRow, MarkerIsARedDiscOnWhite) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "common/page_canvas.h"
 #include "diagram_button.h"
@@ -76,6 +78,31 @@ TEST_F(CommonPageCanvas, FrontsOnlyASingleSelectedTile) {
     second->Select(false);
     canvas.FrontSingleSelected();
     EXPECT_EQ(canvas.container.GetAt(1), tile);
+}
+
+TEST_F(CommonPageCanvas, SplitAreaIsThePixelSize) {
+    canvas.SetSplitAreaToPixelSize(tile);
+    EXPECT_EQ(tile->splitAreaWidth, 500);
+    EXPECT_EQ(tile->splitAreaHeight, 278);
+}
+
+// Each code reaches its own handler with the tiles; other codes and empty lists reach none.
+TEST_F(CommonPageCanvas, NotificationsReachTheHandlerOfTheirCode) {
+    std::vector<std::pair<int, CanvasNotifyList>> seen;
+    canvas.OnNotify(kNotifyMoveEnded, [&](const CanvasNotifyList& tiles) {
+        seen.push_back({kNotifyMoveEnded, tiles});
+    });
+    canvas.OnNotify(kNotifyResizeEnded, [&](const CanvasNotifyList& tiles) {
+        seen.push_back({kNotifyResizeEnded, tiles});
+    });
+    const CanvasNotifyList one{tile};
+    emit canvas.editor.CanvasNotify(one, kNotifyResizeEnded);
+    emit canvas.editor.CanvasNotify(one, kNotifyDoubleClick);
+    emit canvas.editor.CanvasNotify({}, kNotifyMoveEnded);
+    emit canvas.editor.CanvasNotify(one, kNotifyMoveEnded);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::pair<int, CanvasNotifyList>{kNotifyResizeEnded, one}));
+    EXPECT_EQ(seen[1], (std::pair<int, CanvasNotifyList>{kNotifyMoveEnded, one}));
 }
 
 }  // namespace
