@@ -93,7 +93,7 @@ void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
         DrawTitleBand(painter, l, t, r);
     }
     if (l < r && t < b) {
-        // The 1-pixel outline on L, T, R - 1 and B - 1, as four fills.
+        // The 1-pixel outline on the first and last columns and rows of the tile, as four fills.
         const QColor pen = ToQColor(penColor);
         painter.fillRect(l, t, r - l, 1, pen);
         painter.fillRect(l, b - 1, r - l, 1, pen);

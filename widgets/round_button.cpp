@@ -13,8 +13,10 @@ double Clamp(double value, double low, double high) {
     return std::min(std::max(value, low), high);
 }
 
-int Channel(double background, double ring, double face, double F, double Z, double A) {
-    const double value = background * F + ring * Z + face * A;
+// One colour channel of a sprite pixel: background, ring and face mixed by their weights.
+int Channel(double background, double ring, double face, double backgroundWeight, double ringWeight,
+            double faceWeight) {
+    const double value = background * backgroundWeight + ring * ringWeight + face * faceWeight;
     return static_cast<int>(Clamp(std::trunc(value), 0.0, 255.0));
 }
 
@@ -64,40 +66,45 @@ int CRoundButtonStyle::HalfSize() const {
 
 void CRoundButtonStyle::RenderSprite() {
     rendered = true;
-    const double R = outerRadius;
-    const double bw = ringWidth;
-    const double ri = Clamp((1.0 - ringFraction) * R, 0.0, R);
-    const int r = HalfSize();
-    halfSizeX = halfSizeY = r;
-    const int cell = 2 * r + 1;
+    const double outer = outerRadius;
+    const double inner = Clamp((1.0 - ringFraction) * outer, 0.0, outer);
+    const int half = HalfSize();
+    halfSizeX = halfSizeY = half;
+    const int cell = 2 * half + 1;
     sprite = QImage(cell, kRows * cell, QImage::Format_RGB32);
     if (sprite.isNull()) {
         return;
     }
-    const double J = ringDepth;
-    const double O = faceShading;
-    const double k = O > 0 ? 1.0 : 1.0 + O;
-    for (int i = -r; i <= r; ++i) {
-        for (int j = -r; j <= r; ++j) {
+    // The face's level at the centre: full unless the shading lightens towards the edge.
+    const double centreLevel = faceShading > 0 ? 1.0 : 1.0 + faceShading;
+    for (int i = -half; i <= half; ++i) {
+        for (int j = -half; j <= half; ++j) {
             const double d = std::sqrt(static_cast<double>(i * i + j * j));
-            const double D = 2.0 * (d - R) / bw;
-            const double E = 2.0 * (d - ri) / bw;
-            const double F = Clamp(D + 0.5, 0.0, 1.0);
-            const double depth = (R + ri - 2.0 * d) / (R - ri);
-            const double Z =
-                (1.0 - J * depth * depth) * Clamp(0.5 - D, 0.0, 1.0) * Clamp(E + 0.5, 0.0, 1.0);
-            const double l = std::sqrt((j - lightY) * (j - lightY) + (i - lightX) * (i - lightX));
-            const double U = Clamp(1.0 - O * l / highlightRadius, -1.0, 1.0);
-            const double A = (k - O * (d / ri) * (d / ri)) * Clamp(0.5 - E, 0.0, 1.0) *
-                             (1.0 + highlightStrength * U);
+            // Signed distances beyond the ring's outer and inner edges, in half soft-edge widths.
+            const double beyondOuter = 2.0 * (d - outer) / ringWidth;
+            const double beyondInner = 2.0 * (d - inner) / ringWidth;
+            const double backgroundWeight = Clamp(beyondOuter + 0.5, 0.0, 1.0);
+            // -1 at the outer edge, 0 mid-ring, 1 at the inner edge.
+            const double acrossRing = (outer + inner - 2.0 * d) / (outer - inner);
+            const double ringWeight = (1.0 - ringDepth * acrossRing * acrossRing) *
+                                      Clamp(0.5 - beyondOuter, 0.0, 1.0) *
+                                      Clamp(beyondInner + 0.5, 0.0, 1.0);
+            const double fromLight =
+                std::sqrt((j - lightY) * (j - lightY) + (i - lightX) * (i - lightX));
+            const double highlight =
+                Clamp(1.0 - faceShading * fromLight / highlightRadius, -1.0, 1.0);
+            const double faceWeight = (centreLevel - faceShading * (d / inner) * (d / inner)) *
+                                      Clamp(0.5 - beyondInner, 0.0, 1.0) *
+                                      (1.0 + highlightStrength * highlight);
             for (int n = 0; n < kRows; ++n) {
                 const Colours& c = colours[n];
-                const int red = Channel(qRed(c.background), qRed(c.ring), qRed(c.face), F, Z, A);
-                const int green =
-                    Channel(qGreen(c.background), qGreen(c.ring), qGreen(c.face), F, Z, A);
-                const int blue =
-                    Channel(qBlue(c.background), qBlue(c.ring), qBlue(c.face), F, Z, A);
-                sprite.setPixel(r + i, r + j + n * cell, qRgb(red, green, blue));
+                const int red = Channel(qRed(c.background), qRed(c.ring), qRed(c.face),
+                                        backgroundWeight, ringWeight, faceWeight);
+                const int green = Channel(qGreen(c.background), qGreen(c.ring), qGreen(c.face),
+                                          backgroundWeight, ringWeight, faceWeight);
+                const int blue = Channel(qBlue(c.background), qBlue(c.ring), qBlue(c.face),
+                                         backgroundWeight, ringWeight, faceWeight);
+                sprite.setPixel(half + i, half + j + n * cell, qRgb(red, green, blue));
             }
         }
     }

@@ -23,19 +23,21 @@ struct CRoundButtonStyle {
     };
 
     bool rendered = false;
-    int halfSizeX = 0;  // r = ceil(outerRadius + ringWidth / 2); the cell is 2r + 1 square
+    // Pixels from a cell's centre to its edge: the outer radius plus half the ring, rounded up.
+    // A cell is 2 * halfSize + 1 pixels square.
+    int halfSizeX = 0;
     int halfSizeY = 0;
-    QImage sprite;  // (2r + 1) x 6 (2r + 1)
+    QImage sprite;  // one cell wide, six cells high
 
-    double ringWidth = 2.0;     // bw
-    double outerRadius = 10.0;  // R
-    double ringFraction = 0.2;  // c: inner radius = clamp((1 - c) R, 0, R)
-    double ringDepth = 0.8;     // J
-    double faceShading = 0.5;   // O
+    double ringWidth = 2.0;     // width of the soft edge of the coloured ring, pixels
+    double outerRadius = 10.0;  // radius of the ring's outer edge, pixels
+    double ringFraction = 0.2;  // share of the outer radius the ring takes inwards
+    double ringDepth = 0.8;     // how much darker the ring's edges are than its middle, 0..1
+    double faceShading = 0.5;   // how much the face darkens towards the ring; negative lightens
     double lightX = 0.0;        // highlight centre relative to the sprite centre
     double lightY = -7.0;
-    double highlightRadius = 7.0;    // hr
-    double highlightStrength = 0.4;  // hs
+    double highlightRadius = 7.0;    // distance over which the highlight fades, pixels
+    double highlightStrength = 0.4;  // brightening at the highlight centre, share of the face
     Colours colours[kRows];
 
     int HalfSize() const;
@@ -63,9 +65,9 @@ public:
     // Which state image a paint shows now.
     int StateRow() const;
     // The six state images, stacked (built at the last paint).
-    const QImage& StateImages() const { return stateImages; }
+    const QImage& StateImagesForTest() const { return stateImages; }
     // How often the state images have been built; a highlight change must not add to it.
-    int RenderCount() const { return renderCount; }
+    int RenderCountForTest() const { return renderCount; }
 
     QSize sizeHint() const override;
 

@@ -82,15 +82,15 @@ void CProgress::CloseProgress() {
     QMetaObject::invokeMethod(this, &CProgress::CloseIfRequested, Qt::QueuedConnection);
 }
 
-QString CProgress::ShownText() const {
+QString CProgress::ShownTextForTest() const {
     return textField->text();
 }
 
-bool CProgress::ShowsCountdown() const {
+bool CProgress::ShowsCountdownForTest() const {
     return !bar->isHidden();
 }
 
-QString CProgress::CountdownText() const {
+QString CProgress::CountdownTextForTest() const {
     return secondsLeft->text();
 }
 

@@ -53,10 +53,10 @@ public:
     // Any thread. A close that arrives before the dialog is shown is remembered.
     void CloseProgress();
 
-    // What the dialog shows at the moment (for tests and screenshots).
-    QString ShownText() const;
-    bool ShowsCountdown() const;
-    QString CountdownText() const;
+    // What the dialog shows at the moment.
+    QString ShownTextForTest() const;
+    bool ShowsCountdownForTest() const;
+    QString CountdownTextForTest() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

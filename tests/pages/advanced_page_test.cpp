@@ -85,7 +85,7 @@ TEST_F(AdvancedPageTest, SetSendsThePendingValuesAndWaitsThirtySeconds) {
 
     EXPECT_EQ(Commands(1), std::vector<Frame>{Command(0x1A, 6, 3)});
     EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 30000}));
-    EXPECT_EQ(page->findChild<CProgress*>()->ShownText(),
+    EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(),
               QStringLiteral("Changing resolution and App. Mode"));
     EXPECT_EQ(link->resolution, 6);
     EXPECT_EQ(link->appMode, 3);
@@ -123,7 +123,7 @@ TEST_F(AdvancedPageTest, DeviceResetThenSetSendsBoth) {
     Child<CRoundButton>("resetButton")->click();
     EXPECT_EQ(Commands(1), std::vector<Frame>{Command(0x18)});
     EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 30000}));
-    EXPECT_EQ(page->findChild<CProgress*>()->ShownText(), QStringLiteral("Init system"));
+    EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(), QStringLiteral("Init system"));
     EXPECT_EQ(page->pendingAction, CAdvanced::kResetDevice);
 
     Child<CRoundButton>("setButton")->click();
@@ -212,7 +212,7 @@ TEST_F(AdvancedPageTest, ProgressTextFollowsTheLanguageWhenShown) {
     Open(options);
     Child<QComboBox>("appModeList")->setCurrentIndex(1);
     Child<CRoundButton>("setButton")->click();
-    EXPECT_EQ(page->findChild<CProgress*>()->ShownText(),
+    EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(),
               QStringLiteral("正在修改分辨率和应用模式"));
 }
 

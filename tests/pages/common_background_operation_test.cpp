@@ -66,7 +66,7 @@ TEST(CommonBackgroundOperation, TheWorkerSleepsTheWaitTheDialogCountsDown) {
     operation.WaitForWorker();
     EXPECT_EQ(fake.clock.Requests(), std::vector<int>{2000});
     EXPECT_EQ(order, (std::vector<const char*>{"send", "read back"}));
-    EXPECT_TRUE(operation.Progress().ShowsCountdown());
+    EXPECT_TRUE(operation.Progress().ShowsCountdownForTest());
 }
 
 TEST(CommonBackgroundOperation, EscapeReturnsEarlyAndTheFollowUpWaitsForTheWorker) {

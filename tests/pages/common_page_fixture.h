@@ -51,7 +51,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show) {
             if (auto* progress = qobject_cast<CProgress*>(watched)) {
-                shown << progress->ShownText();
+                shown << progress->ShownTextForTest();
             }
         }
         return false;

@@ -207,7 +207,7 @@ TEST_F(CommunicationPageTest, ConnectCopiesTheControlsIntoTheRecordAndSaves) {
     EXPECT_EQ(Setting("Port"), std::to_string(simPort));
     EXPECT_EQ(Setting("SerialTcp"), "0");
     EXPECT_EQ(Setting("ComName"), "COM7");  // the serial key is not written for TCP
-    EXPECT_EQ(page->findChild<CProgress*>()->ShownText(),
+    EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(),
               QStringLiteral("Connecting device................."));
     EXPECT_EQ(ConnectCaption(), QStringLiteral("Disconnect"));
 

@@ -48,7 +48,7 @@ public:
             if (auto* progress = qobject_cast<CProgress*>(object)) {
                 const QWidget* owner = progress->parentWidget();
                 progresses.push_back(
-                    {progress->ShownText(), owner != nullptr && owner->isVisible(), QPoint()});
+                    {progress->ShownTextForTest(), owner != nullptr && owner->isVisible(), QPoint()});
                 if (escapeProgress) {
                     QTimer::singleShot(0, progress, [progress] {
                         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -87,7 +87,7 @@ TEST_F(ProgressTest, ShowsTheLanguageTheLinkHoldsWhenShown) {
     link->language = 1;
     QString seen;
     ShowWatch watch(progress);
-    watch.onShow = [&] { seen = progress.ShownText(); };
+    watch.onShow = [&] { seen = progress.ShownTextForTest(); };
     // The operation changes the language, as a status read can; the text stays.
     worker.Run(progress, ProgressText::kSwitchingInput, [&] { link->language = 0; });
     EXPECT_EQ(progress.language, 1);
@@ -95,7 +95,7 @@ TEST_F(ProgressTest, ShowsTheLanguageTheLinkHoldsWhenShown) {
     if (watch.shows > 0) {
         EXPECT_EQ(seen, QStringLiteral("正在切换信号"));
     }
-    EXPECT_EQ(progress.ShownText(), QStringLiteral("正在切换信号"));
+    EXPECT_EQ(progress.ShownTextForTest(), QStringLiteral("正在切换信号"));
 }
 
 TEST_F(ProgressTest, CloseBeforeShowIsRemembered) {
@@ -187,7 +187,7 @@ TEST_F(ProgressTest, CountdownThatRanOutShowsABusyBarInsteadOfZeroSeconds) {
     CProgress progress;
     QString countdown = QStringLiteral("unset");
     QTimer::singleShot(300, &progress, [&] {
-        countdown = progress.CountdownText();
+        countdown = progress.CountdownTextForTest();
         progress.CloseProgress();
     });
     progress.ShowProgress(ProgressText::kChangingResolution, 1);
@@ -206,8 +206,8 @@ TEST_F(ProgressTest, KnownWaitShowsSecondsLeft) {
         QString countdown;
         bool shown = false;
         QTimer::singleShot(0, &progress, [&] {
-            shown = progress.ShowsCountdown();
-            countdown = progress.CountdownText();
+            shown = progress.ShowsCountdownForTest();
+            countdown = progress.CountdownTextForTest();
             progress.CloseProgress();
         });
         const int plainHeight = [&] {
@@ -218,11 +218,11 @@ TEST_F(ProgressTest, KnownWaitShowsSecondsLeft) {
         EXPECT_TRUE(shown);
         EXPECT_EQ(countdown, QString::fromUtf8(c.text));
         EXPECT_GT(progress.height(), plainHeight);
-        EXPECT_EQ(progress.ShownText(), CProgress::Text(2, c.language));
+        EXPECT_EQ(progress.ShownTextForTest(), CProgress::Text(2, c.language));
     }
     bool shown = true;
     QTimer::singleShot(0, &progress, [&] {
-        shown = progress.ShowsCountdown();
+        shown = progress.ShowsCountdownForTest();
         progress.CloseProgress();
     });
     progress.ShowProgress(ProgressText::kGettingData);

@@ -63,7 +63,7 @@ TEST(RoundButtonCompose, NineSliceOfNarrowButtonUsesCornerSizeSeven) {
     CRoundButton button(&style);
     button.resize(25, 15);
     Paint(button);
-    const QImage& images = button.StateImages();
+    const QImage& images = button.StateImagesForTest();
     ASSERT_EQ(images.size(), QSize(25, 6 * 15));
     const QImage& sprite = style.sprite;
     const int r = style.halfSizeX;
@@ -153,7 +153,7 @@ TEST(RoundButtonCache, RebuildsOnlyAfterSizeStyleFontOrCaptionChange) {
     CRoundButton button(&style, QStringLiteral("Set"));
     button.resize(50, 24);
     Paint(button);
-    ASSERT_EQ(button.RenderCount(), 1);
+    ASSERT_EQ(button.RenderCountForTest(), 1);
 
     button.SetLatched(true);
     Paint(button);
@@ -162,11 +162,11 @@ TEST(RoundButtonCache, RebuildsOnlyAfterSizeStyleFontOrCaptionChange) {
     Paint(button);
     button.setDown(false);
     Paint(button);
-    EXPECT_EQ(button.RenderCount(), 1) << "a highlight change costs only a copy";
+    EXPECT_EQ(button.RenderCountForTest(), 1) << "a highlight change costs only a copy";
 
     button.setText(QStringLiteral("Set"));
     Paint(button);
-    EXPECT_EQ(button.RenderCount(), 1) << "the same caption again";
+    EXPECT_EQ(button.RenderCountForTest(), 1) << "the same caption again";
 
     const struct {
         const char* change;
@@ -181,7 +181,7 @@ TEST(RoundButtonCache, RebuildsOnlyAfterSizeStyleFontOrCaptionChange) {
     for (const auto& c : changes) {
         c.apply();
         Paint(button);
-        EXPECT_EQ(button.RenderCount(), ++expected) << c.change;
+        EXPECT_EQ(button.RenderCountForTest(), ++expected) << c.change;
     }
 }
 
