@@ -1,6 +1,8 @@
 // Time of one whole canvas paint on the largest paper (3680 x 632, the output canvas of the
 // 3600x600 resolution) with four tiles at zoom 1.0, against the same paint with the tiles'
-// title bands written pixel by pixel. Goal: the whole paint at most 2 ms.
+// title bands written pixel by pixel, and against the same paint with the grid and the final
+// copy drawn by the painter alone (drawRects and plain drawImage) instead of written straight
+// into the images. Goal: the whole paint at most 2 ms.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -40,17 +42,44 @@ protected:
     }
 };
 
+// The canvas with the painter doing all of the drawing: a clip that covers everything keeps the
+// grid's rectangles in the paint engine, and the copy to the window is a plain drawImage.
+class CPlainPainterEditor : public CDEditor {
+public:
+    using CDEditor::CDEditor;
+
+protected:
+    void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom) override {
+        painter.setClipRect(QRect(-kPaperWidth, -kPaperHeight, 3 * kPaperWidth, 3 * kPaperHeight));
+        CDEditor::DrawGrid(painter, paper, zoom);
+        painter.setClipping(false);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        const QImage& image = RenderOffscreen();
+        QPainter painter(viewport());
+        painter.drawImage(0, 0, image);
+    }
+};
+
 double Median(std::vector<double> samples) {
     std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
     return samples[samples.size() / 2];
 }
 
+enum class Variant { kAsBuilt, kPixelBands, kPlainPainter };
+
 struct Bench {
     QWidget page;
     CDiagramEntityContainer container;
-    CDEditor canvas;
+    std::unique_ptr<CDEditor> editor;
+    CDEditor& canvas;
 
-    explicit Bench(bool pixelBands) {
+    explicit Bench(Variant variant)
+        : editor(variant == Variant::kPlainPainter ? std::make_unique<CPlainPainterEditor>()
+                                                   : std::make_unique<CDEditor>()),
+          canvas(*editor) {
+        const bool pixelBands = variant == Variant::kPixelBands;
         page.resize(kPaperWidth, kPaperHeight);
         canvas.SetRestraint(CDiagramEditor::RestraintMargins);
         canvas.SetSections(1, 1);
@@ -93,9 +122,11 @@ struct Bench {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    auto whole = std::make_unique<Bench>(false);
-    auto pixels = std::make_unique<Bench>(true);
-    if (!whole->page.windowHandle()->isExposed() || !pixels->page.windowHandle()->isExposed()) {
+    auto whole = std::make_unique<Bench>(Variant::kAsBuilt);
+    auto pixels = std::make_unique<Bench>(Variant::kPixelBands);
+    auto plain = std::make_unique<Bench>(Variant::kPlainPainter);
+    if (!whole->page.windowHandle()->isExposed() || !pixels->page.windowHandle()->isExposed() ||
+        !plain->page.windowHandle()->isExposed()) {
         std::fprintf(stderr, "canvas window was not exposed\n");
         return 1;
     }
@@ -107,10 +138,11 @@ int main(int argc, char** argv) {
     const int drawsBefore = whole->container.GetAt(0)->drawCount;
     // Runs of paints of one canvas, as while dragging; the variants take turns by run so
     // that the load of the machine weighs on both alike.
-    std::vector<double> wholeSamples, pixelSamples;
+    std::vector<double> wholeSamples, pixelSamples, plainSamples;
     for (int i = 0; i < kWarmup; ++i) {
         whole->PaintMs();
         pixels->PaintMs();
+        plain->PaintMs();
     }
     for (int run = 0; run < kSamples / kRun; ++run) {
         for (int i = 0; i < kRun; ++i) {
@@ -118,6 +150,9 @@ int main(int argc, char** argv) {
         }
         for (int i = 0; i < kRun; ++i) {
             pixelSamples.push_back(pixels->PaintMs());
+        }
+        for (int i = 0; i < kRun; ++i) {
+            plainSamples.push_back(plain->PaintMs());
         }
         for (int i = 0; i < kRun; ++i) {
             QElapsedTimer timer;
@@ -132,11 +167,14 @@ int main(int argc, char** argv) {
     }
     const double wholeMs = Median(wholeSamples);
     const double pixelMs = Median(pixelSamples);
+    const double plainMs = Median(plainSamples);
     std::printf("canvas paint %dx%d, 4 tiles, zoom 1.0 (median of %d)\n", kPaperWidth, kPaperHeight,
                 kSamples);
     std::printf("  title bands as rectangles: %.3f ms (goal <= 2 ms)\n", wholeMs);
     std::printf("  title bands pixel by pixel: %.3f ms\n", pixelMs);
     std::printf("  ratio pixel/rectangle: %.2f\n", pixelMs / wholeMs);
+    std::printf("  grid and copy by the painter alone: %.3f ms (ratio to as built %.2f)\n", plainMs,
+                plainMs / wholeMs);
     std::printf("  for reference, one copy of a %dx%d image: %.3f ms\n", kPaperWidth, kPaperHeight,
                 Median(copySamples));
     return 0;

@@ -121,4 +121,18 @@ TEST(SerialFailureReasonTest, NamesTheCommonCauses) {
     EXPECT_TRUE(SerialFailureReason(link, false).isEmpty());
 }
 
+// The Chinese reasons read as Chinese sentences: no half-width colon, comma or parenthesis.
+TEST(SerialFailureReasonTest, ChineseReasonsUseFullWidthPunctuation) {
+    ProcessorLink link;
+    for (int error : {EACCES, EBUSY, ENOENT}) {
+        link.serialError = error;
+        const QString reason = SerialFailureReason(link, true);
+        for (const QChar mark : QStringLiteral(":,()")) {
+            EXPECT_FALSE(reason.contains(mark)) << error << " " << reason.toStdString();
+        }
+    }
+    link.serialError = EACCES;
+    EXPECT_TRUE(SerialFailureReason(link, true).contains(QStringLiteral("：")));
+}
+
 }  // namespace
