@@ -92,12 +92,13 @@ public:
     // Asks for a paint from the event loop.
     void Invalidate();
 
-    const CanvasNotifyList& GetNotifyList() const { return notifyList; }
     int GetInteractMode() const { return interactMode; }
-    int GetSubMode() const { return subMode; }
-    bool IsPanning() const { return panning; }
-    int GetPanTimerId() const { return panTimer.timerId(); }
-    QPoint GetPanAnchor() const { return {panAnchorX, panAnchorY}; }
+    // What the input handlers hold between events.
+    const CanvasNotifyList& GetNotifyListForTest() const { return notifyList; }
+    int GetSubModeForTest() const { return subMode; }
+    bool IsPanningForTest() const { return panning; }
+    int GetPanTimerIdForTest() const { return panTimer.timerId(); }
+    QPoint GetPanAnchorForTest() const { return {panAnchorX, panAnchorY}; }
 
     // Runs EraseBackground and Draw into an image of the client's size; each paint copies it
     // to the window once.

@@ -128,7 +128,7 @@ TEST_F(CanvasInteraction, ResizeByEachHandle) {
         first->SetRect(20, 20, 80, 60);
         Press(c.grab);
         EXPECT_EQ(canvas.GetInteractMode(), CDiagramEditor::kModeResizing) << c.code;
-        EXPECT_EQ(canvas.GetSubMode(), c.code);
+        EXPECT_EQ(canvas.GetSubModeForTest(), c.code);
         MoveTo(c.grab + QPoint(7, 5));
         Release(c.grab + QPoint(7, 5));
         EXPECT_EQ(RectOf(first), c.expected) << c.code;
@@ -145,7 +145,7 @@ TEST_F(CanvasInteraction, ResizeHoldsTheMinimumAndThePaper) {
     EXPECT_EQ(RectOf(first), (DiagramRect{79, 20, 80, 60}));
     Release({200, 40});
     Press({180, 30});  // right edge of the second tile, outside its body
-    EXPECT_EQ(canvas.GetSubMode(), 9);
+    EXPECT_EQ(canvas.GetSubModeForTest(), 9);
     MoveTo({350, 30});
     Release({350, 30});
     EXPECT_EQ(RectOf(second), (DiagramRect{120, 20, 300, 60}));
@@ -162,7 +162,7 @@ TEST_F(CanvasInteraction, HandleOutsideTheTileShowsItsCursor) {
     MoveTo({150, 18});  // the second tile is not selected
     EXPECT_EQ(canvas.viewport()->cursor().shape(), Qt::ArrowCursor);
     Press({17, 40});
-    EXPECT_EQ(canvas.GetSubMode(), 8);
+    EXPECT_EQ(canvas.GetSubModeForTest(), 8);
 }
 
 TEST_F(CanvasInteraction, ArrowKeysMoveAndPostTheirCodes) {
@@ -404,20 +404,20 @@ TEST_F(CanvasScrolling, WheelScrollsOneLinePerNotch) {
 TEST_F(CanvasScrolling, MiddleButtonAutoScroll) {
     Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
     Mouse(QEvent::MouseButtonRelease, {100, 100}, Qt::MiddleButton);
-    ASSERT_TRUE(canvas.IsPanning());
-    EXPECT_EQ(canvas.GetPanAnchor(), QPoint(100, 100));
+    ASSERT_TRUE(canvas.IsPanningForTest());
+    EXPECT_EQ(canvas.GetPanAnchorForTest(), QPoint(100, 100));
     // The marker: a white disc with a light-grey centre at the anchor.
     EXPECT_EQ(PixelAt(100, 100), qRgb(192, 192, 192) & 0xFFFFFF);
     EXPECT_EQ(PixelAt(110, 100), qRgb(255, 255, 255) & 0xFFFFFF);
 
     QCursor::setPos(canvas.viewport()->mapToGlobal(QPoint(164, 68)));
-    QTimerEvent tick(canvas.GetPanTimerId());
+    QTimerEvent tick(canvas.GetPanTimerIdForTest());
     QApplication::sendEvent(&canvas, &tick);
     EXPECT_EQ(canvas.GetHScroll(), 4);  // (164 - 100) / 16
     EXPECT_EQ(canvas.GetVScroll(), 0);  // (68 - 100) / 16 = -2, held at 0
     QApplication::sendEvent(&canvas, &tick);
     EXPECT_EQ(canvas.GetHScroll(), 8);
-    EXPECT_TRUE(canvas.IsPanning());
+    EXPECT_TRUE(canvas.IsPanningForTest());
 
     const struct {
         QPoint at;
@@ -432,27 +432,27 @@ TEST_F(CanvasScrolling, MiddleButtonAutoScroll) {
     }
 
     Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
-    EXPECT_FALSE(canvas.IsPanning());
-    EXPECT_EQ(canvas.GetPanTimerId(), 0);
+    EXPECT_FALSE(canvas.IsPanningForTest());
+    EXPECT_EQ(canvas.GetPanTimerIdForTest(), 0);
 }
 
 TEST_F(CanvasScrolling, AutoScrollStopsOnKeysAndClicks) {
     Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
-    ASSERT_TRUE(canvas.IsPanning());
+    ASSERT_TRUE(canvas.IsPanningForTest());
     Key(Qt::Key_Shift);
-    EXPECT_FALSE(canvas.IsPanning());
+    EXPECT_FALSE(canvas.IsPanningForTest());
     Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
-    ASSERT_TRUE(canvas.IsPanning());
+    ASSERT_TRUE(canvas.IsPanningForTest());
     Click({250, 150});
-    EXPECT_FALSE(canvas.IsPanning());
+    EXPECT_FALSE(canvas.IsPanningForTest());
     Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
     Mouse(QEvent::MouseButtonPress, {250, 150}, Qt::RightButton);
-    EXPECT_FALSE(canvas.IsPanning());
+    EXPECT_FALSE(canvas.IsPanningForTest());
 }
 
 TEST_F(CanvasInteraction, NoAutoScrollWithoutScrollBars) {
     Mouse(QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton);
-    EXPECT_FALSE(canvas.IsPanning());
+    EXPECT_FALSE(canvas.IsPanningForTest());
 }
 
 TEST_F(CanvasScrolling, ScrolledCanvasHitsTilesWhereTheyAreShown) {
