@@ -20,7 +20,6 @@ public:
 
     CRoundButton* At(int index) const;
     int Size() const { return static_cast<int>(buttons.size()); }
-    const std::vector<CRoundButton*>& Buttons() const { return buttons; }
 
 private:
     std::vector<CRoundButton*> buttons;

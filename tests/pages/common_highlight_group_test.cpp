@@ -59,9 +59,9 @@ TEST(CommonHighlightGroup, ShowsHidesEnablesTheWholeGroup) {
     CHighlightGroup row = CreateInputRow(style, &page);
     row.SetVisible(false);
     row.SetEnabled(false);
-    for (CRoundButton* button : row.Buttons()) {
-        EXPECT_TRUE(button->isHidden());
-        EXPECT_FALSE(button->isEnabled());
+    for (int i = 0; i < row.Size(); ++i) {
+        EXPECT_TRUE(row.At(i)->isHidden());
+        EXPECT_FALSE(row.At(i)->isEnabled());
     }
 }
 
