@@ -47,8 +47,8 @@ public:
         if (event->type() == QEvent::Show) {
             if (auto* progress = qobject_cast<CProgress*>(object)) {
                 const QWidget* owner = progress->parentWidget();
-                progresses.push_back(
-                    {progress->ShownTextForTest(), owner != nullptr && owner->isVisible(), QPoint()});
+                progresses.push_back({progress->ShownTextForTest(),
+                                      owner != nullptr && owner->isVisible(), QPoint()});
                 if (escapeProgress) {
                     QTimer::singleShot(0, progress, [progress] {
                         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
