@@ -63,9 +63,9 @@ std::string Usage() {
          "\n"
          "Commands:\n";
     for (const CtlCommand& command : CtlCatalogue()) {
-        std::string line = std::string("  ") + command.name;
-        for (const CtlArgSpec& arg : command.args) line += " " + CtlArgUsage(arg);
-        s << line << "\n";
+        s << "  " << command.name;
+        for (const CtlArgSpec& arg : command.args) s << ' ' << CtlArgUsage(arg);
+        s << "\n";
     }
     s << "\n"
          "INPUT is SDI, HDMI, DVI, VGA, V2 or V1 in any case, or its code 0..5. Numbers are\n"

@@ -108,14 +108,18 @@ std::vector<uint8_t> CommandBytes(const CommandSpec& command, const std::vector<
             bytes.push_back(Byte(v(0)));
             break;
         case L::kByte4:
-            bytes.insert(bytes.end(), {0, Byte(v(0))});
+            bytes.push_back(0);
+            bytes.push_back(Byte(v(0)));
             break;
         case L::kByte3Byte4:
         case L::kReadRequest:
-            bytes.insert(bytes.end(), {Byte(v(0)), Byte(v(1))});
+            bytes.push_back(Byte(v(0)));
+            bytes.push_back(Byte(v(1)));
             break;
         case L::kTimeEffect:
-            bytes.insert(bytes.end(), {0, Byte(v(0)), Byte(v(1))});
+            bytes.push_back(0);
+            bytes.push_back(Byte(v(0)));
+            bytes.push_back(Byte(v(1)));
             break;
         case L::kTargetRect:
             bytes.push_back(Byte(v(0)));
