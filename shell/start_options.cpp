@@ -37,12 +37,17 @@ StartOptions ParseStartOptions(int argc, const char* const* argv) {
 
 namespace {
 
+bool Absolute(const char* path) {
+    return path != nullptr && path[0] == '/';
+}
+
+// Empty when there is no absolute home folder.
 std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    if (const char* home = std::getenv("HOME"); Absolute(home)) {
         return home;
     }
     const passwd* user = getpwuid(getuid());
-    return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
+    return user != nullptr && Absolute(user->pw_dir) ? user->pw_dir : "";
 }
 
 // mkdir -p, each new folder with mode 0700.
@@ -61,16 +66,16 @@ bool MakeFolders(const std::string& path) {
 }  // namespace
 
 std::string ConfigFolder() {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    const std::string base = configHome != nullptr && configHome[0] == '/'
-                                 ? std::string(configHome)
-                                 : HomeFolder() + "/.config";
-    return base + "/vuz460";
+    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); Absolute(configHome)) {
+        return std::string(configHome) + "/vuz460";
+    }
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : home + "/.config/vuz460";
 }
 
 bool EnterConfigFolder(std::string& error) {
     const std::string folder = ConfigFolder();
-    if (folder[0] != '/') {
+    if (folder.empty()) {
         error = "no home folder for the configuration folder";
         return false;
     }
