@@ -22,9 +22,9 @@ cases=(
     "--ver|--version"
 )
 failed=0
-for case in "${cases[@]}"; do
-    typed=${case%%|*}
-    expected=${case#*|}
+for entry in "${cases[@]}"; do
+    typed=${entry%%|*}
+    expected=${entry#*|}
     read -ra COMP_WORDS <<<"$typed"
     # A trailing space starts a new, empty word.
     [[ $typed == *' ' || -z $typed ]] && COMP_WORDS+=("")
@@ -39,8 +39,7 @@ for case in "${cases[@]}"; do
 done
 
 # Every command of --help is offered on an empty line.
-read -ra COMP_WORDS <<<"$ctl"
-COMP_WORDS+=("")
+COMP_WORDS=("$ctl" "")
 COMP_CWORD=1
 _vuz460ctl
 for command in status probe version read take reset-device set-layer-border; do
