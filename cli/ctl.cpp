@@ -34,6 +34,7 @@ struct CtlOptions {
     bool json = false;
     bool noWait = false;
     bool help = false;
+    bool version = false;
     std::string command;
     std::vector<std::string> args;
 };
@@ -54,6 +55,8 @@ std::string Usage() {
          "  --id N          device ID 1..255\n"
          "  --json          status as one JSON object\n"
          "  --no-wait       skip the fixed wait after a command (never the 200 ms pause)\n"
+         "  --help          this text\n"
+         "  --version       the version of vuz460ctl\n"
          "\n"
          "Reading:\n"
          "  status                 the state read back\n"
@@ -135,6 +138,8 @@ bool ParseOptions(int argc, char** argv, CtlOptions& o, std::string& error) {
         };
         if (word == "--help" || word == "-h") {
             o.help = true;
+        } else if (word == "--version") {
+            o.version = true;
         } else if (word == "--json") {
             o.json = true;
         } else if (word == "--no-wait") {
@@ -282,6 +287,10 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err) {
     }
     if (o.help) {
         out << Usage();
+        return kCtlDone;
+    }
+    if (o.version) {
+        out << "vuz460ctl " << VUZ460_VERSION << "\n";
         return kCtlDone;
     }
     const CtlCommand* command = nullptr;

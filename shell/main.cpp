@@ -1,8 +1,26 @@
 #include <cstdio>
+#include <string>
 
 #include "app.h"
+#include "start_options.h"
 
 int main(int argc, char** argv) {
+    const StartOptions options = ParseStartOptions(argc, argv);
+    if (options.help) {
+        std::fputs(kStartUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("vuz460 " VUZ460_VERSION);
+        return 0;
+    }
+    if (options.configFolder) {
+        // Started all the same: on stage a program that runs beats a tidy settings folder.
+        if (std::string error; !EnterConfigFolder(error)) {
+            std::fprintf(stderr, "vuz460: %s; the settings stay in the current folder\n",
+                         error.c_str());
+        }
+    }
     // The serial trace is read live, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CCVUZ460App app(argc, argv);

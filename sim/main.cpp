@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::fputs(kSimUsage, stdout);
         return 0;
     }
+    if (args.version) {
+        std::puts("vuz460-sim " VUZ460_VERSION);
+        return 0;
+    }
     // Block the signals before any thread starts, so only sigwait below sees them.
     sigset_t signals;
     sigemptyset(&signals);

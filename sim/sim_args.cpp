@@ -28,7 +28,8 @@ const char* const kSimUsage =
     "  --resolution N      output resolution code 0..12 except 4 (default 6, 1920x1080_60Hz)\n"
     "  --language en|zh    stored language (default en)\n"
     "  --pip on|off        picture-in-picture (default off)\n"
-    "  --version N         version number reported, 0..65535 (default 115)\n"
+    "  --processor-version N\n"
+    "                      version number reported, 0..65535 (default 115)\n"
     "  --id N              device ID 1..255; frames for other IDs are ignored (default 1)\n"
     "  --busy-ms N         report busy for N ms after each command that makes the processor\n"
     "                      work: switching, TAKE, PIP, layers, memories, outputs, VGA\n"
@@ -44,7 +45,8 @@ const char* const kSimUsage =
     "                      has carried N frames (0 = as soon as it opens)\n"
     "\n"
     "  --log               print every frame received, with a timestamp\n"
-    "  --help              this text\n";
+    "  --help              this text\n"
+    "  --version           the version of vuz460-sim\n";
 
 namespace {
 
@@ -110,7 +112,8 @@ bool ParseSimArgs(int argc, const char* const* argv, SimArgs& args, std::string&
         {"--language",
          {[&](const char* v) { return ToSwitch(v, "zh", "en", o.language); }, "en or zh"}},
         {"--pip", {[&](const char* v) { return ToSwitch(v, "on", "off", o.pip); }, "on or off"}},
-        {"--version", {[&](const char* v) { return ToInt(v, 0, 65535, o.version); }, "0..65535"}},
+        {"--processor-version",
+         {[&](const char* v) { return ToInt(v, 0, 65535, o.version); }, "0..65535"}},
         {"--id", {[&](const char* v) { return ToInt(v, 1, 255, o.deviceId); }, "1..255"}},
         {"--busy-ms", {[&](const char* v) { return ToInt(v, 0, kMaxMs, o.busyMs); }, "0..600000"}},
         {"--chunks",
@@ -128,6 +131,8 @@ bool ParseSimArgs(int argc, const char* const* argv, SimArgs& args, std::string&
         std::string name = argv[i];
         if (name == "--help" || name == "-h") {
             args.help = true;
+        } else if (name == "--version") {
+            args.version = true;
         } else if (name == "--pty") {
             args.pty = true;
         } else if (name == "--silent") {

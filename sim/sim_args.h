@@ -12,6 +12,7 @@ struct SimArgs {
     bool tcp = true;
     bool pty = false;
     bool help = false;
+    bool version = false;
 };
 
 extern const char* const kSimUsage;

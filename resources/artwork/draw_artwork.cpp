@@ -1,11 +1,12 @@
-// Draws the main window's four pictures and the program icon. Run once after a change and
-// commit the PNGs: vuz460-draw-artwork <resources folder>.
+// Draws the main window's four pictures and the program icon (bitmaps and a scalable one). Run
+// once after a change and commit the images: vuz460-draw-artwork <resources folder>.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <cmath>
 #include <cstdio>
 
@@ -223,11 +224,9 @@ QImage Advanced() {
     return image;
 }
 
-QImage Icon(int size) {
-    QImage image = Canvas(size);
-    QPainter p(&image);
+// The icon on a 64 x 64 grid, so that the bitmaps and the scalable icon are one drawing.
+void PaintIcon(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
     QLinearGradient body(0, 0, 0, 64);
     body.setColorAt(0, QColor(40, 110, 210));
     body.setColorAt(1, QColor(14, 40, 100));
@@ -245,7 +244,30 @@ QImage Icon(int size) {
     }
     p.setBrush(QColor(255, 255, 255));
     p.drawRoundedRect(QRectF(10, 48, 44, 7), 3, 3);
+}
+
+QImage Icon(int size) {
+    QImage image = Canvas(size);
+    QPainter p(&image);
+    p.scale(size / 64.0, size / 64.0);
+    PaintIcon(p);
     return image;
+}
+
+bool SaveScalableIcon(const QString& folder) {
+    const QString path = folder + QStringLiteral("/icon.svg");
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(QSize(64, 64));
+    svg.setViewBox(QRect(0, 0, 64, 64));
+    svg.setTitle(QStringLiteral("VUZ460"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+        return false;
+    }
+    PaintIcon(p);
+    return p.end();
 }
 
 bool Save(const QImage& image, const QString& folder, const char* name) {
@@ -273,5 +295,6 @@ int main(int argc, char** argv) {
         const QByteArray name = "icon_" + QByteArray::number(size) + ".png";
         ok = ok && Save(Icon(size), folder, name.constData());
     }
+    ok = ok && SaveScalableIcon(folder);
     return ok ? 0 : 1;
 }

@@ -29,12 +29,16 @@ TEST(SimArgs, DefaultsListenOnLoopbackWithThePowerOnState) {
 TEST(SimArgs, EveryOptionReachesTheOptions) {
     SimArgs args;
     std::string error;
-    ASSERT_TRUE(Parse({"--port",       "4001",       "--mode",   "4",          "--resolution",
-                       "11",           "--language", "zh",       "--pip",      "on",
-                       "--version",    "120",        "--id",     "255",        "--busy-ms",
-                       "800",          "--silent",   "--chunks", "5,8",        "--chunk-pause-ms",
-                       "40",           "--garbage",  "3",        "--delay-ms", "500",
-                       "--drop-after", "6",          "--log"},
+    ASSERT_TRUE(Parse({"--port",     "4001",         "--mode",
+                       "4",          "--resolution", "11",
+                       "--language", "zh",           "--pip",
+                       "on",         "--id",         "255",
+                       "--busy-ms",  "800",          "--silent",
+                       "--chunks",   "5,8",          "--chunk-pause-ms",
+                       "40",         "--garbage",    "3",
+                       "--delay-ms", "500",          "--drop-after",
+                       "6",          "--log",        "--processor-version",
+                       "120"},
                       args, error))
         << error;
     const SimOptions& o = args.options;
@@ -69,10 +73,19 @@ TEST(SimArgs, PtyAloneReplacesTcpUnlessTcpIsAskedFor) {
 
 TEST(SimArgs, OutOfRangeAndUnknownAreRefusedWithTheRange) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--mode", "6"},     {"--resolution", "4"}, {"--resolution", "13"}, {"--id", "0"},
-        {"--id", "256"},     {"--port", "65536"},   {"--language", "fr"},   {"--pip", "maybe"},
-        {"--chunks", "5,0"}, {"--version", "-1"},   {"--busy-ms", "x"},     {"--mode"},
+        {"--mode", "6"},
+        {"--resolution", "4"},
+        {"--resolution", "13"},
+        {"--id", "0"},
+        {"--id", "256"},
+        {"--port", "65536"},
+        {"--language", "fr"},
+        {"--pip", "maybe"},
+        {"--chunks", "5,0"},
+        {"--busy-ms", "x"},
+        {"--mode"},
         {"--frobnicate"},
+        {"--processor-version", "-1"},
     };
     for (const auto& words : bad) {
         SimArgs args;
@@ -88,9 +101,9 @@ TEST(SimArgs, HelpDocumentsEveryOption) {
     ASSERT_TRUE(Parse({"--help"}, args, error));
     EXPECT_TRUE(args.help);
     for (const char* option :
-         {"--port", "--host", "--pty", "--mode", "--resolution", "--language", "--pip", "--version",
-          "--id", "--busy-ms", "--silent", "--chunks", "--chunk-pause-ms", "--garbage",
-          "--delay-ms", "--drop-after", "--log", "--help"}) {
+         {"--port", "--host", "--pty", "--mode", "--resolution", "--language", "--pip",
+          "--processor-version", "--version", "--id", "--busy-ms", "--silent", "--chunks",
+          "--chunk-pause-ms", "--garbage", "--delay-ms", "--drop-after", "--log", "--help"}) {
         EXPECT_NE(std::string(kSimUsage).find(option), std::string::npos) << option;
     }
 }
