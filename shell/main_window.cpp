@@ -16,6 +16,7 @@
 #include "fonts.h"
 #include "message_box.h"
 #include "modes.h"
+#include "mosaic/mosaic.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "switcher/size_set.h"
@@ -208,12 +209,16 @@ void CCVUZ460Dlg::OnControl() {
 }
 
 void CCVUZ460Dlg::OpenControlPage() {
-    if (IsSwitcherMode(theLink->appMode)) {
+    const int appMode = theLink->appMode;
+    if (IsSwitcherMode(appMode)) {
         CSizeSet page(this);
         page.exec();
+    } else if (IsMosaicMode(appMode)) {
+        Mosaic page(this);
+        page.exec();
     } else {
-        // The mosaic and multi-image pages are not part of the program yet.
-        std::printf("App. Mode index %d has no control page\n", theLink->appMode);
+        // The multi-image page is not part of the program yet.
+        std::printf("App. Mode index %d has no control page\n", appMode);
     }
 }
 

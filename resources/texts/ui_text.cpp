@@ -126,6 +126,18 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kEffectWipeLeftToRight, "划像:左->右", "Slip:L->R"},
     {TextKey::kEffectWipeDiagonal, "划像:左上->右下", "Slip:LU->RD"},
     {TextKey::kSwitcherTitle, "应用模式1（切换器）", "App.Mode1（Switcher）"},
+    // The mosaic titles close with a full-width parenthesis in both languages.
+    {TextKey::kMosaicTitle2, "应用模式2（2路拼接）", "App. Mode2(2 Mosaic）"},
+    {TextKey::kMosaicTitle3, "应用模式3（3路拼接）", "App. Mode3(3 Mosaic）"},
+    {TextKey::kMosaicTitle4, "应用模式4（4路拼接）", "App. Mode4(4 Mosaic）"},
+    {TextKey::kOutputPort, "输出端口", "Out"},
+    {TextKey::kLedTotalWidth, "LED 总宽度", "LED Total Width"},
+    {TextKey::kLedTotalHeight, "LED 总高度", "LED Total Height"},
+    {TextKey::kUnitWidth, "单元屏宽度", "Unit Width"},
+    {TextKey::kUnitHeight, "单元屏高度", "Unit Height"},
+    {TextKey::kUnitHStart, "单元屏水平起始", "Unit H_Start"},
+    {TextKey::kUnitVStart, "单元屏垂直起始", "Unit V_Start"},
+    {TextKey::kAutoCalculation, "自动计算", "Auto Calculation"},
 };
 
 // The table is indexed by key: an entry out of place or missing fails the build.

@@ -115,6 +115,17 @@ enum class TextKey {
     kEffectWipeLeftToRight,
     kEffectWipeDiagonal,
     kSwitcherTitle,
+    kMosaicTitle2,  // App. Modes 2, 3 and 4
+    kMosaicTitle3,
+    kMosaicTitle4,
+    kOutputPort,
+    kLedTotalWidth,
+    kLedTotalHeight,
+    kUnitWidth,
+    kUnitHeight,
+    kUnitHStart,
+    kUnitVStart,
+    kAutoCalculation,
 
     kCount
 };

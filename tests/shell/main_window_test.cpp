@@ -193,7 +193,9 @@ TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
         std::vector<std::string> pages;
     } cases[] = {
         {0, {"CSizeSet"}},
-        {2, {}},  // the mosaic page is not part of the program yet
+        {1, {"Mosaic"}},
+        {2, {"Mosaic"}},
+        {3, {"Mosaic"}},
         {5, {}},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,77 @@
+// Renders the Mosaic page in the three mosaic modes, both switching modes and both languages,
+// for the screenshots of docs/screenshots (written to $VUZ460_SCREENSHOTS or ./screenshots).
+
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <cstdlib>
+
+#include "mosaic_fixture.h"
+
+namespace {
+
+struct RenderCase {
+    int appMode;
+    int language;
+    int switchMode;
+};
+
+std::string FileName(const RenderCase& c) {
+    return "mosaic_mode" + std::to_string(c.appMode + 1) + (c.language != 0 ? "_zh" : "_en") +
+           (c.switchMode != 0 ? "_preselect" : "_one_key");
+}
+
+void PrintTo(const RenderCase& c, std::ostream* os) {
+    *os << FileName(c);
+}
+
+QString ScreenshotDir() {
+    const char* dir = std::getenv("VUZ460_SCREENSHOTS");
+    return QString::fromLocal8Bit(dir != nullptr && *dir != 0 ? dir : "screenshots");
+}
+
+class MosaicRender : public MosaicFixture, public ::testing::WithParamInterface<RenderCase> {};
+
+TEST_P(MosaicRender, RendersPage) {
+    const RenderCase& c = GetParam();
+    SimOptions options;
+    options.appMode = c.appMode;
+    options.language = c.language;
+    Open(options, [&c](SimState& s) {
+        s.switchMode = c.switchMode;
+        s.windowInput = {5, 1, 0, 0};
+        // The second output of the wall, in memory M2.
+        s.presetIndex = 1;
+        s.windowIndex = 1;
+    });
+    page->show();
+    QCoreApplication::processEvents();
+    const QImage image = page->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), page->size());
+
+    const QString dir = ScreenshotDir();
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString path =
+        dir + QStringLiteral("/") + QString::fromStdString(FileName(c)) + QStringLiteral(".png");
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+}
+
+std::vector<RenderCase> AllCases() {
+    std::vector<RenderCase> cases;
+    for (int appMode : {1, 2, 3}) {
+        for (int language : {0, 1}) {
+            for (int switchMode : {0, 1}) {
+                cases.push_back({appMode, language, switchMode});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MosaicRender, ::testing::ValuesIn(AllCases()),
+                         [](const ::testing::TestParamInfo<RenderCase>& info) {
+                             return FileName(info.param);
+                         });
+
+}  // namespace
