@@ -155,6 +155,18 @@ TEST_F(MosaicOutputs, CaptionsInBothLanguages) {
                   zh ? QStringLiteral("输入") : QStringLiteral("In"));
         EXPECT_EQ(Field(Mosaic::kUnitArea, 1)->accessibleName(),
                   zh ? QStringLiteral("单元屏高度") : QStringLiteral("Unit Height"));
+        // Every field is named by its caption, every marker as what it means.
+        for (int group = 0; group < Mosaic::kGroups; ++group) {
+            CGeometryRow& row = page->GeometryGroupForTest(group);
+            for (int field = 0; field < row.FieldCount(); ++field) {
+                EXPECT_EQ(Field(group, field)->accessibleName(),
+                          Label(QStringLiteral("fieldLabel%1_%2").arg(group).arg(field))->text());
+                EXPECT_FALSE(Field(group, field)->accessibleName().isEmpty());
+            }
+            EXPECT_EQ(row.marker->accessibleName(), QStringLiteral("unsaved"));
+        }
+        EXPECT_EQ(page->InputCanvasForTest().editor.accessibleName(),
+                  zh ? QStringLiteral("输入") : QStringLiteral("In"));
         TearDown();
     }
 }
