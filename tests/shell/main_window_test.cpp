@@ -192,11 +192,7 @@ TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
         int appMode;
         std::vector<std::string> pages;
     } cases[] = {
-        {0, {"CSizeSet"}},
-        {1, {"Mosaic"}},
-        {2, {"Mosaic"}},
-        {3, {"Mosaic"}},
-        {5, {}},
+        {0, {"CSizeSet"}}, {1, {"Mosaic"}}, {2, {"Mosaic"}}, {3, {"Mosaic"}}, {5, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appMode);
