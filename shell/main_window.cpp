@@ -16,6 +16,7 @@
 #include "fonts.h"
 #include "message_box.h"
 #include "modes.h"
+#include "overlap/overlap.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "switcher/size_set.h"
@@ -211,8 +212,11 @@ void CCVUZ460Dlg::OpenControlPage() {
     if (IsSwitcherMode(theLink->appMode)) {
         CSizeSet page(this);
         page.exec();
+    } else if (IsMultiImageMode(theLink->appMode)) {
+        COverlap page(this);
+        page.exec();
     } else {
-        // The mosaic and multi-image pages are not part of the program yet.
+        // The mosaic pages are not part of the program yet.
         std::printf("App. Mode index %d has no control page\n", theLink->appMode);
     }
 }

@@ -1,0 +1,198 @@
+#include "overlap.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "codes.h"
+#include "common/page_buttons.h"
+#include "common/page_fonts.h"
+#include "diagram_button.h"
+#include "dialog_units.h"
+#include "fonts.h"
+#include "overlap/image_layers.h"
+#include "processor_link.h"
+
+namespace {
+
+// Page layout in dialog units: the operating controls and the window table on the left, the
+// canvas with the layer order above it on the right.
+constexpr int kPageWidth = 760;
+constexpr int kPageHeight = 290;
+constexpr int kButtonWidth = 38;
+constexpr int kButtonHeight = 17;
+constexpr int kButtonStep = 42;
+constexpr int kRowLabelWidth = 54;
+constexpr int kImageRowY = 52;
+constexpr int kSourceRowY = 100;
+constexpr int kSourceRowStep = 22;
+constexpr int kSourceLabelWidth = 78;
+constexpr int kColumnsY = 194;
+constexpr int kWindowRowStep = 16;
+constexpr int kWindowLabelWidth = 40;
+constexpr int kFieldWidth = 52;
+constexpr int kFieldGap = 5;
+constexpr int kSaveWidth = 34;
+constexpr int kCanvasX = 356;
+constexpr int kCanvasY = 26;
+constexpr int kCanvasWidth = 396;
+constexpr int kCanvasHeight = 256;
+
+// Tiles of image windows: the word "IMG" with the image number, size and position below.
+constexpr int kRoleImage = 2;
+constexpr int kLabelStyle = 4;
+
+QLabel* NewLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(parent);
+    label->setAlignment(alignment);
+    return label;
+}
+
+}  // namespace
+
+COverlap::COverlap(QWidget* parent) : QDialog(parent), operations(this) {
+    setFont(DialogFont());
+    CreateControls();
+    NameControls();
+    LayOutControls();
+    ConnectHandlers();
+    OnInitDialog();
+}
+
+COverlap::~COverlap() = default;
+
+bool COverlap::ThreeImages() const {
+    return ImageCount(*theLink) == 3;
+}
+
+void COverlap::OnInitDialog() {
+    CreateTiles();
+    // Every round button already carries the page's style and the round-button font.
+    for (int image = 0; image < ImageCount(*theLink); ++image) {
+        HighlightSource(image);
+    }
+    RefreshPage();
+    SetCaptions();
+    ApplyFonts();
+}
+
+void COverlap::CreateControls() {
+    title = NewLabel(this);
+    PaintOnButtonFace(title);
+    imageRowLabel = NewLabel(this);
+    layerText = NewLabel(this);
+    PaintOnButtonFace(layerText);
+    for (QLabel*& label : sourceLabels) {
+        label = NewLabel(this);
+    }
+    for (QLabel*& label : columnLabels) {
+        label = NewLabel(this, Qt::AlignCenter);
+    }
+    canvasFrame = new QFrame(this);
+    canvasFrame->setFrameShape(QFrame::Box);
+
+    for (int n = 0; n < kImages; ++n) {
+        imageButtons.Add(CreatePageButton(style, this, QStringLiteral("IMG%1").arg(n + 1)));
+    }
+    for (CHighlightGroup& row : sources) {
+        row = CreateInputRow(style, this);
+    }
+    for (auto& row : windowRows) {
+        row = std::make_unique<CGeometryRow>(style, this);
+    }
+}
+
+void COverlap::NameControls() {
+    // For tests, and for finding the controls in screenshots.
+    title->setObjectName(QStringLiteral("title"));
+    imageRowLabel->setObjectName(QStringLiteral("imageRowLabel"));
+    layerText->setObjectName(QStringLiteral("layerText"));
+    canvas.editor.setObjectName(QStringLiteral("canvas"));
+    for (int n = 0; n < kImages; ++n) {
+        imageButtons.At(n)->setObjectName(QStringLiteral("image%1").arg(n));
+        sourceLabels[static_cast<size_t>(n)]->setObjectName(QStringLiteral("sourceLabel%1").arg(n));
+        columnLabels[static_cast<size_t>(n)]->setObjectName(QStringLiteral("column%1").arg(n));
+        for (int code = 0; code < kInputCount; ++code) {
+            sources[static_cast<size_t>(n)].At(code)->setObjectName(
+                QStringLiteral("source%1_%2").arg(n).arg(code));
+        }
+        CGeometryRow& row = WindowRow(n);
+        row.label->setObjectName(QStringLiteral("windowLabel%1").arg(n));
+        row.saveButton->setObjectName(QStringLiteral("save%1").arg(n));
+        row.marker->setObjectName(QStringLiteral("marker%1").arg(n));
+        for (int field = 0; field < row.FieldCount(); ++field) {
+            row.fields[static_cast<size_t>(field)]->setObjectName(
+                QStringLiteral("window%1_%2").arg(n).arg(field));
+        }
+    }
+}
+
+void COverlap::LayOutControls() {
+    const DialogUnits units(font());
+    setFixedSize(units.Size(kPageWidth, kPageHeight));
+
+    const struct {
+        QWidget* control;
+        int x, y, width, height;
+    } places[] = {
+        {title, 7, 6, 340, 18},
+        {imageRowLabel, 7, kImageRowY, kRowLabelWidth - 4, kButtonHeight},
+        {layerText, kCanvasX, 6, 200, 18},
+        {canvasFrame, kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight},
+    };
+    for (const auto& place : places) {
+        units.Place(place.control, place.x, place.y, place.width, place.height);
+    }
+    for (int n = 0; n < kImages; ++n) {
+        units.Place(imageButtons.At(n), 7 + kRowLabelWidth + n * kButtonStep, kImageRowY,
+                    kButtonWidth, kButtonHeight);
+        const int y = kSourceRowY + n * kSourceRowStep;
+        units.Place(sourceLabels[static_cast<size_t>(n)], 7, y, kSourceLabelWidth - 4,
+                    kButtonHeight);
+        for (int position = 0; position < kInputCount; ++position) {
+            units.Place(sources[static_cast<size_t>(n)].At(kInputRowOrder[position]),
+                        7 + kSourceLabelWidth + position * kButtonStep, y, kButtonWidth,
+                        kButtonHeight);
+        }
+        const int columnX = 7 + kWindowLabelWidth + n * (kFieldWidth + kFieldGap) - 4;
+        units.Place(columnLabels[static_cast<size_t>(n)], columnX, kColumnsY, kFieldWidth + 8, 10);
+        WindowRow(n).Place(units, 7, kColumnsY + 12 + n * kWindowRowStep, kWindowLabelWidth,
+                           kFieldWidth, kFieldGap, kSaveWidth);
+    }
+}
+
+void COverlap::ConnectHandlers() {
+    for (int n = 0; n < kImages; ++n) {
+        connect(imageButtons.At(n), &CRoundButton::clicked, this, [this, n] { OnImageButton(n); });
+        for (int code = 0; code < kInputCount; ++code) {
+            connect(sources[static_cast<size_t>(n)].At(code), &CRoundButton::clicked, this,
+                    [this, n, code] { OnImageSource(n, code); });
+        }
+        WindowRow(n).OnSave([this, n] { OnSaveImageWindow(n); });
+    }
+}
+
+void COverlap::CreateTiles() {
+    canvas.Create(this, canvasFrame->geometry());
+    const ProcessorLink& link = *theLink;
+    for (int k = 0; k < kImages; ++k) {
+        CDiagramButton* tile = canvas.AddTile(k + 1, kLabelStyle, kRoleImage);
+        canvas.SetTileScale(tile, link.outputCanvasWidth, link.outputCanvasHeight);
+        tile->splitAreaWidth = static_cast<std::uint16_t>(canvas.pixelWidth);
+        tile->splitAreaHeight = static_cast<std::uint16_t>(canvas.pixelHeight);
+        tiles[static_cast<size_t>(k)] = tile;
+    }
+    // Provisional places until the refresh puts each tile at its window: the first three side
+    // by side, the fourth out of sight.
+    for (int k = 0; k < 3; ++k) {
+        Tile(k)->SetRect(k * 100.0, 100.0, k * 100.0 + 100.0, 200.0);
+    }
+    canvas.ParkTile(Tile(3), kParkGap);
+    connect(&canvas.editor, &CDiagramEditor::CanvasNotify, this, &COverlap::OnCanvasNotify);
+}
+
+void COverlap::ApplyFonts() {
+    const int language = theLink->language;
+    title->setFont(PageTitleFont(language));
+    layerText->setFont(PageCaptionFont(language));
+}
