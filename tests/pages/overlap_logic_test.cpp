@@ -110,7 +110,7 @@ void SetLayers(ProcessorLink& link, const LayerState& state) {
     link.layerOrder = state.layerOrder;
 }
 
-TEST(OverlapLayers, RaisingAnImage) {
+TEST(OverlapLayerRules, RaisingAnImage) {
     const struct {
         const char* name;
         LayerState before;
@@ -140,7 +140,7 @@ TEST(OverlapLayers, RaisingAnImage) {
     }
 }
 
-TEST(OverlapLayers, EncodeKeepsTheCodeWithoutAMatch) {
+TEST(OverlapLayerRules, EncodeKeepsTheCodeWithoutAMatch) {
     ProcessorLink three;
     SetLayers(three, {5, {0, 1, 2, 2}, 2});  // entry 3 must be 3
     EncodeLayerOrder(three);
