@@ -35,7 +35,7 @@ std::string Disabled(const SourceEnables& enabled, int image) {
     return text;
 }
 
-TEST(OverlapSourceLock, EachInputLocksThePartnerByTheTable) {
+TEST(OverlapSourceRules, EachInputLocksThePartnerByTheTable) {
     const struct {
         int input;
         const char* partnerDisabled;
@@ -59,7 +59,7 @@ TEST(OverlapSourceLock, EachInputLocksThePartnerByTheTable) {
     }
 }
 
-TEST(OverlapSourceLock, ImageOneOnV1ThenVga) {
+TEST(OverlapSourceRules, ImageOneOnV1ThenVga) {
     SourceEnables enabled = AllEnabled();
     int inputs[4] = {V1, VGA, SDI, SDI};
     ApplySourceLock(0, inputs, enabled);
@@ -80,7 +80,7 @@ TEST(OverlapSourceLock, ImageOneOnV1ThenVga) {
     EXPECT_EQ(Disabled(enabled, 3), "");
 }
 
-TEST(OverlapSourceLock, AllLocksAfterAReadBack) {
+TEST(OverlapSourceRules, AllLocksAfterAReadBack) {
     SourceEnables enabled = AllEnabled();
     const int inputs[4] = {DVI, HDMI, V2, SDI};
     ApplyAllSourceLocks(inputs, enabled);
@@ -151,7 +151,7 @@ TEST(OverlapLayerRules, EncodeKeepsTheCodeWithoutAMatch) {
     EXPECT_EQ(four.layerOrder, 7);
 }
 
-TEST(OverlapWindows, TileEditsAreCutToTheProcessorsLimits) {
+TEST(OverlapWindowRules, TileEditsAreCutToTheProcessorsLimits) {
     const struct {
         WindowRect window, expected;
         bool cut;
@@ -170,7 +170,7 @@ TEST(OverlapWindows, TileEditsAreCutToTheProcessorsLimits) {
     }
 }
 
-TEST(OverlapWindows, EachImageOfTheCurrentMemory) {
+TEST(OverlapWindowRules, EachImageOfTheCurrentMemory) {
     ProcessorLink link;
     link.presetIndex = 2;
     ImageWindow(link, 3).width = 640;
