@@ -194,7 +194,8 @@ TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
     } cases[] = {
         {0, {"CSizeSet"}},
         {2, {}},  // the mosaic page is not part of the program yet
-        {5, {}},
+        {4, {"COverlap"}},
+        {5, {"COverlap"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appMode);
