@@ -4,17 +4,14 @@
 #include <vector>
 
 #include "layer_codes.h"
+#include "modes.h"
 #include "processor_link.h"
-
-int ImageCount(const ProcessorLink& link) {
-    return link.appMode == kThreeImagesAppMode ? 3 : 4;
-}
 
 void RaiseImage(ProcessorLink& link, int n) {
     int* layers = link.windowLayer;
     // Bottom to top: four images keep that order, three keep the reverse.
     std::vector<int> bottomUp;
-    if (link.appMode == kThreeImagesAppMode) {
+    if (link.appMode == kThreeImageMode) {
         if (layers[0] == n) {
             return;
         }
@@ -28,7 +25,7 @@ void RaiseImage(ProcessorLink& link, int n) {
     }
     bottomUp.erase(found);
     bottomUp.push_back(n);
-    if (link.appMode == kThreeImagesAppMode) {
+    if (link.appMode == kThreeImageMode) {
         layers[0] = bottomUp[2];
         layers[1] = bottomUp[1];
         layers[2] = bottomUp[0];
@@ -47,7 +44,7 @@ void EncodeLayerOrder(ProcessorLink& link) {
 
 QString LayerText(const ProcessorLink& link) {
     const int* layers = link.windowLayer;
-    if (link.appMode == kThreeImagesAppMode) {
+    if (link.appMode == kThreeImageMode) {
         return QStringLiteral("%1->%2->%3")
             .arg(layers[0] + 1)
             .arg(layers[1] + 1)

@@ -5,13 +5,7 @@
 struct ProcessorLink;
 
 // The layer order of the multi-image modes in the record: `windowLayer`, `layerOrder` and the
-// text the page shows above its canvas. App. Mode index 4 has four images, index 5 three.
-
-constexpr int kFourImagesAppMode = 4;
-constexpr int kThreeImagesAppMode = 5;
-
-// Images on view in the record's App. Mode: 4 or 3.
-int ImageCount(const ProcessorLink& link);
+// text the page shows above its canvas.
 
 // Image n to the top of windowLayer, then the new code. With three images an image already on
 // top changes nothing; an image that is not in the order (the read-back found no valid code)

@@ -10,7 +10,7 @@
 #include "diagram_button.h"
 #include "dialog_units.h"
 #include "fonts.h"
-#include "overlap/image_layers.h"
+#include "modes.h"
 #include "processor_link.h"
 
 namespace {
@@ -62,13 +62,13 @@ COverlap::COverlap(QWidget* parent) : QDialog(parent), operations(this) {
 COverlap::~COverlap() = default;
 
 bool COverlap::ThreeImages() const {
-    return ImageCount(*theLink) == 3;
+    return theLink->appMode == kThreeImageMode;
 }
 
 void COverlap::OnInitDialog() {
     CreateTiles();
     // Every round button already carries the page's style and the round-button font.
-    for (int image = 0; image < ImageCount(*theLink); ++image) {
+    for (int image = 0; image < ImageCount(theLink->appMode); ++image) {
         HighlightSource(image);
     }
     RefreshPage();

@@ -1,9 +1,11 @@
 #include <QLabel>
 
+#include "catalogue.h"
 #include "clock.h"
 #include "commands.h"
 #include "common/progress_texts.h"
 #include "diagram_button.h"
+#include "modes.h"
 #include "overlap/image_layers.h"
 #include "overlap/overlap.h"
 #include "processor_link.h"
@@ -29,7 +31,7 @@ void COverlap::OnImageButton(int n) {
     HighlightImage(n);
     RaiseImage(link, n);
     ShowLayerText();
-    for (int k = 0; k < ImageCount(link); ++k) {
+    for (int k = 0; k < ImageCount(link.appMode); ++k) {
         Tile(k)->Select(k == n);
     }
     canvas.editor.BringSelectedToFront();
@@ -43,7 +45,7 @@ void COverlap::SendRaise() {
         SelectOutput(link, image);
         return;
     }
-    const int waitMs = ImageRaiseWaitMs(link.transitionTime);
+    const int waitMs = OutputSelectWaitMs(link.appMode, link.transitionTime, image);
     operations.Run(
         kTextUpImage,
         [image, waitMs] {
@@ -58,7 +60,7 @@ void COverlap::ApplyLayerOrder() {
     // Bottom to top, each tile fronted in turn: the tiles end in the processor's order with
     // the top one selected.
     const int* layers = link.windowLayer;
-    const int count = ImageCount(link);
+    const int count = ImageCount(link.appMode);
     for (int i = 0; i < count; ++i) {
         const int image = ThreeImages() ? layers[count - 1 - i] : layers[i];
         if (image < 0 || image >= kImages) {

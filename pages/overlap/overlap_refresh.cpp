@@ -1,13 +1,13 @@
 #include <QLabel>
 
 #include "diagram_button.h"
-#include "overlap/image_layers.h"
+#include "modes.h"
 #include "overlap/overlap.h"
 #include "processor_link.h"
 
 void COverlap::RefreshPage() {
     const ProcessorLink& link = *theLink;
-    const int count = ImageCount(link);
+    const int count = ImageCount(link.appMode);
     for (int k = 0; k < count; ++k) {
         canvas.SetTileScale(Tile(k), link.outputCanvasWidth, link.outputCanvasHeight);
     }

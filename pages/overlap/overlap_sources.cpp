@@ -1,3 +1,4 @@
+#include "catalogue.h"
 #include "clock.h"
 #include "commands.h"
 #include "common/page_messages.h"
@@ -45,8 +46,9 @@ void COverlap::OnImageSource(int image, int code) {
     }
     SetImageInput(link, image, code);
     link.windowInput[image] = code;
+    const int waitMs = FixedWaitMs(kCmdSetImageInput);
     operations.Run(
-        kTextSwitchingInput, [] { SleepMs(kImageInputWaitMs); }, {}, kImageInputWaitMs);
+        kTextSwitchingInput, [waitMs] { SleepMs(waitMs); }, {}, waitMs);
     ApplySourceLock(image);
     HighlightSource(image);
 }

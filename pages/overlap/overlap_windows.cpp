@@ -4,7 +4,7 @@
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
-#include "overlap/image_layers.h"
+#include "modes.h"
 #include "overlap/image_windows.h"
 #include "overlap/overlap.h"
 #include "processor_link.h"
@@ -17,7 +17,7 @@ void COverlap::PlaceImageTile(int k) {
 }
 
 void COverlap::PlaceAllTiles() {
-    const int count = ImageCount(*theLink);
+    const int count = ImageCount(theLink->appMode);
     for (int k = 0; k < count; ++k) {
         PlaceImageTile(k);
         WindowRow(k).Write(ToEntered(ImageWindow(*theLink, k)));
@@ -74,7 +74,7 @@ void COverlap::OnCanvasNotify(const CanvasNotifyList& list, int code) {
 
 void COverlap::TakeTileGeometry(CDiagramEntity* tile) {
     const int k = tile->channel - 1;
-    if (k < 0 || k >= ImageCount(*theLink)) {
+    if (k < 0 || k >= ImageCount(theLink->appMode)) {
         return;
     }
     operations.WaitForWorker();

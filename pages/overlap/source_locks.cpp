@@ -2,22 +2,17 @@
 
 namespace {
 
-constexpr int kHdmi = 1;
-constexpr int kDvi = 2;
-constexpr int kV2 = 4;
-constexpr int kV1 = 5;
-
 // The input an input excludes in the partner, or -1.
 int Excluded(int input) {
     switch (input) {
-        case kV1:
-            return kV2;
-        case kV2:
-            return kV1;
-        case kDvi:
-            return kHdmi;
-        case kHdmi:
-            return kDvi;
+        case kInputV1:
+            return kInputV2;
+        case kInputV2:
+            return kInputV1;
+        case kInputDvi:
+            return kInputHdmi;
+        case kInputHdmi:
+            return kInputDvi;
         default:
             return -1;
     }
@@ -31,7 +26,7 @@ bool Pairable(int input) {
 // enabled.
 void LockPartner(int image, int input, SourceEnables& enabled) {
     auto& partner = enabled[static_cast<size_t>(SourcePartner(image))];
-    for (int code : {kV1, kV2, kDvi, kHdmi}) {
+    for (int code : {kInputV1, kInputV2, kInputDvi, kInputHdmi}) {
         partner[static_cast<size_t>(code)] = code != Excluded(input);
     }
 }
@@ -55,7 +50,7 @@ void ApplySourceLock(int image, const int windowInput[4], SourceEnables& enabled
     auto& partner = enabled[static_cast<size_t>(SourcePartner(image))];
     auto& own = enabled[static_cast<size_t>(image)];
     const int blocked = Excluded(windowInput[SourcePartner(image)]);
-    for (int code : {kV1, kV2, kDvi, kHdmi}) {
+    for (int code : {kInputV1, kInputV2, kInputDvi, kInputHdmi}) {
         partner[static_cast<size_t>(code)] = true;
         if (code != blocked) {
             own[static_cast<size_t>(code)] = true;

@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
+#include "decode.h"
 #include "layer_codes.h"
 #include "printed_layer_tables.h"
 #include "processor_link.h"
-#include "readback.h"
 
 namespace {
 
