@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "catalogue.h"
 #include "codes.h"
+#include "commands.h"
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
 #include "diagram_button.h"
@@ -23,7 +25,9 @@ constexpr int kButtonWidth = 38;
 constexpr int kButtonHeight = 17;
 constexpr int kButtonStep = 42;
 constexpr int kRowLabelWidth = 54;
+constexpr int kPresetRowY = 30;
 constexpr int kImageRowY = 52;
+constexpr int kTimeRowY = 74;
 constexpr int kSourceRowY = 100;
 constexpr int kSourceRowStep = 22;
 constexpr int kSourceLabelWidth = 78;
@@ -91,6 +95,17 @@ void COverlap::CreateControls() {
     canvasFrame = new QFrame(this);
     canvasFrame->setFrameShape(QFrame::Box);
 
+    presets = std::make_unique<CPresetRow>(
+        style, this, operations,
+        CPresetRow::Options{
+            .probe = false,
+            .waitMs = [] { return PresetRecallWaitMs(theLink->appMode, theLink->transitionTime); },
+            .refreshPage = [this] { RefreshPage(); },
+            .withLabel = true,
+        });
+    // The switch time alone: effect 0 leaves the processor's effect as it is.
+    times = std::make_unique<CTimeRow>(style, this, operations,
+                                       [] { SetTransition(*theLink, theLink->transitionTime, 0); });
     for (int n = 0; n < kImages; ++n) {
         imageButtons.Add(CreatePageButton(style, this, QStringLiteral("IMG%1").arg(n + 1)));
     }
@@ -131,31 +146,42 @@ void COverlap::LayOutControls() {
     const DialogUnits units(font());
     setFixedSize(units.Size(kPageWidth, kPageHeight));
 
-    const struct {
-        QWidget* control;
-        int x, y, width, height;
-    } places[] = {
-        {title, 7, 6, 340, 18},
-        {imageRowLabel, 7, kImageRowY, kRowLabelWidth - 4, kButtonHeight},
-        {layerText, kCanvasX, 6, 200, 18},
-        {canvasFrame, kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight},
-    };
-    for (const auto& place : places) {
-        units.Place(place.control, place.x, place.y, place.width, place.height);
-    }
+    const TextKey sourceTexts[kImages] = {TextKey::kImage1SignalInput, TextKey::kImage2SignalInput,
+                                          TextKey::kImage3SignalInput, TextKey::kImage4SignalInput};
+    const TextKey columnTexts[4] = {TextKey::kOutWidth, TextKey::kOutHeight, TextKey::kOutHStart,
+                                    TextKey::kOutVStart};
+    layout.Add({
+        {title, {7, 6, 340, 18}},
+        {presets->label, {7, kPresetRowY, kRowLabelWidth - 4, kButtonHeight}},
+        {imageRowLabel, {7, kImageRowY, kRowLabelWidth - 4, kButtonHeight}, TextKey::kImages},
+        {times->label, {7, kTimeRowY, kRowLabelWidth - 4, kButtonHeight}},
+        {layerText, {kCanvasX, 6, 200, 18}},
+        {canvasFrame, {kCanvasX, kCanvasY, kCanvasWidth, kCanvasHeight}},
+    });
+    const int rowX = 7 + kRowLabelWidth;
     for (int n = 0; n < kImages; ++n) {
-        units.Place(imageButtons.At(n), 7 + kRowLabelWidth + n * kButtonStep, kImageRowY,
-                    kButtonWidth, kButtonHeight);
+        const QRect button(rowX + n * kButtonStep, 0, kButtonWidth, kButtonHeight);
+        layout.Add({
+            {presets->buttons.At(n), button.translated(0, kPresetRowY)},
+            {imageButtons.At(n), button.translated(0, kImageRowY)},
+        });
+        if (n < 3) {
+            layout.Add({{times->buttons.At(n), button.translated(0, kTimeRowY)}});
+        }
+        const size_t k = static_cast<size_t>(n);
         const int y = kSourceRowY + n * kSourceRowStep;
-        units.Place(sourceLabels[static_cast<size_t>(n)], 7, y, kSourceLabelWidth - 4,
-                    kButtonHeight);
+        layout.Add(
+            {{sourceLabels[k], {7, y, kSourceLabelWidth - 4, kButtonHeight}, sourceTexts[k]}});
         for (int position = 0; position < kInputCount; ++position) {
-            units.Place(sources[static_cast<size_t>(n)].At(kInputRowOrder[position]),
-                        7 + kSourceLabelWidth + position * kButtonStep, y, kButtonWidth,
-                        kButtonHeight);
+            layout.Add({{sources[k].At(kInputRowOrder[position]),
+                         {7 + kSourceLabelWidth + position * kButtonStep, y, kButtonWidth,
+                          kButtonHeight}}});
         }
         const int columnX = 7 + kWindowLabelWidth + n * (kFieldWidth + kFieldGap) - 4;
-        units.Place(columnLabels[static_cast<size_t>(n)], columnX, kColumnsY, kFieldWidth + 8, 10);
+        layout.Add({{columnLabels[k], {columnX, kColumnsY, kFieldWidth + 8, 10}, columnTexts[k]}});
+    }
+    layout.Place(units);
+    for (int n = 0; n < kImages; ++n) {
         WindowRow(n).Place(units, 7, kColumnsY + 12 + n * kWindowRowStep, kWindowLabelWidth,
                            kFieldWidth, kFieldGap, kSaveWidth);
     }
@@ -178,8 +204,7 @@ void COverlap::CreateTiles() {
     for (int k = 0; k < kImages; ++k) {
         CDiagramButton* tile = canvas.AddTile(k + 1, kLabelStyle, kRoleImage);
         canvas.SetTileScale(tile, link.outputCanvasWidth, link.outputCanvasHeight);
-        tile->splitAreaWidth = static_cast<std::uint16_t>(canvas.pixelWidth);
-        tile->splitAreaHeight = static_cast<std::uint16_t>(canvas.pixelHeight);
+        canvas.SetSplitAreaToPixelSize(tile);
         tiles[static_cast<size_t>(k)] = tile;
     }
     // Provisional places until the refresh puts each tile at its window: the first three side
@@ -188,7 +213,13 @@ void COverlap::CreateTiles() {
         Tile(k)->SetRect(k * 100.0, 100.0, k * 100.0 + 100.0, 200.0);
     }
     canvas.ParkTile(Tile(3), kParkGap);
-    connect(&canvas.editor, &CDiagramEditor::CanvasNotify, this, &COverlap::OnCanvasNotify);
+    // Clicks (0) and double clicks (15) change nothing: a click does not raise the image.
+    for (int code :
+         {kNotifyMoveEnded, kNotifyKeyDown, kNotifyKeyUp, kNotifyKeyLeft, kNotifyKeyRight}) {
+        canvas.OnNotify(code, [this](const CanvasNotifyList& tiles) { OnTilesMoved(tiles); });
+    }
+    canvas.OnNotify(kNotifyResizeEnded,
+                    [this](const CanvasNotifyList& tiles) { OnTileResized(tiles); });
 }
 
 void COverlap::ApplyFonts() {

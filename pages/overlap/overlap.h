@@ -9,6 +9,9 @@
 #include "common/geometry_row.h"
 #include "common/highlight_group.h"
 #include "common/page_canvas.h"
+#include "common/page_layout.h"
+#include "common/preset_row.h"
+#include "common/time_row.h"
 #include "round_button.h"
 
 class CDiagramButton;
@@ -34,7 +37,9 @@ public:
     void OnImageSource(int image, int code);
     void OnImageButton(int n);
     void OnSaveImageWindow(int k);
-    void OnCanvasNotify(const CanvasNotifyList& list, int code);
+    // The canvas notifications: moves and nudges take every tile listed, a resize the first.
+    void OnTilesMoved(const CanvasNotifyList& tiles);
+    void OnTileResized(const CanvasNotifyList& tiles);
 
     void RefreshPage();
     void SetCaptions();
@@ -74,6 +79,9 @@ private:
     std::array<QLabel*, 4> columnLabels{};
     QFrame* canvasFrame = nullptr;
 
+    CPageLayout layout;
+    std::unique_ptr<CPresetRow> presets;           // M1..M4
+    std::unique_ptr<CTimeRow> times;               // 0S, 1S, 2S
     CHighlightGroup imageButtons;                  // IMG1..IMG4
     std::array<CHighlightGroup, kImages> sources;  // each by input code
     std::array<std::unique_ptr<CGeometryRow>, kImages> windowRows;

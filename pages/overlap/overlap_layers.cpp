@@ -1,9 +1,7 @@
 #include <QLabel>
 
 #include "catalogue.h"
-#include "clock.h"
 #include "commands.h"
-#include "common/progress_texts.h"
 #include "diagram_button.h"
 #include "modes.h"
 #include "overlap/image_layers.h"
@@ -45,14 +43,9 @@ void COverlap::SendRaise() {
         SelectOutput(link, image);
         return;
     }
-    const int waitMs = OutputSelectWaitMs(link.appMode, link.transitionTime, image);
-    operations.Run(
-        kTextUpImage,
-        [image, waitMs] {
-            SelectOutput(*theLink, image);
-            SleepMs(waitMs);
-        },
-        {}, waitMs);
+    operations.Run({.text = ProgressText::kUpImage,
+                    .send = [image] { SelectOutput(*theLink, image); },
+                    .waitMs = OutputSelectWaitMs(link.appMode, link.transitionTime, image)});
 }
 
 void COverlap::ApplyLayerOrder() {

@@ -14,7 +14,9 @@ void COverlap::RefreshPage() {
     ApplyLayerOrder();
     ShowLayerText();
     PlaceAllTiles();
+    presets->HighlightPreset(link.presetIndex);
     HighlightImage(link.windowIndex);
+    times->HighlightTime(link.transitionTime);
     ApplyAllSourceLocks();
     // After a memory recall the rows show the inputs the processor now uses.
     for (int image = 0; image < count; ++image) {

@@ -1,12 +1,9 @@
 #include "catalogue.h"
-#include "clock.h"
 #include "commands.h"
-#include "common/page_messages.h"
-#include "common/progress_texts.h"
+#include "common/busy_check.h"
 #include "overlap/overlap.h"
 #include "overlap/source_locks.h"
 #include "processor_link.h"
-#include "readback.h"
 #include "round_button.h"
 
 namespace {
@@ -39,16 +36,14 @@ void COverlap::OnImageSource(int image, int code) {
     if (code == link.windowInput[image]) {
         return;
     }
-    if (!ReadyProbe(link)) {
-        ShowBusyMessage(this);
-        HighlightSource(image);
+    if (!ProcessorReady(this, [this, image] { HighlightSource(image); })) {
         return;
     }
     SetImageInput(link, image, code);
     link.windowInput[image] = code;
-    const int waitMs = FixedWaitMs(kCmdSetImageInput);
+    // The worker only waits while the processor switches.
     operations.Run(
-        kTextSwitchingInput, [waitMs] { SleepMs(waitMs); }, {}, waitMs);
+        {.text = ProgressText::kSwitchingInput, .waitMs = FixedWaitMs(kCmdSetImageInput)});
     ApplySourceLock(image);
     HighlightSource(image);
 }

@@ -49,27 +49,14 @@ void COverlap::OnSaveImageWindow(int k) {
     row.SetMarkerVisible(false);
 }
 
-void COverlap::OnCanvasNotify(const CanvasNotifyList& list, int code) {
-    if (list.empty()) {
-        return;
+void COverlap::OnTilesMoved(const CanvasNotifyList& tiles) {
+    for (CDiagramEntity* tile : tiles) {
+        TakeTileGeometry(tile);
     }
-    switch (code) {
-        case kNotifyMoveEnded:
-        case kNotifyKeyDown:
-        case kNotifyKeyUp:
-        case kNotifyKeyLeft:
-        case kNotifyKeyRight:
-            for (CDiagramEntity* tile : list) {
-                TakeTileGeometry(tile);
-            }
-            break;
-        case kNotifyResizeEnded:
-            TakeTileGeometry(list.front());
-            break;
-        default:
-            // A click selects a tile without raising its image.
-            break;
-    }
+}
+
+void COverlap::OnTileResized(const CanvasNotifyList& tiles) {
+    TakeTileGeometry(tiles.front());
 }
 
 void COverlap::TakeTileGeometry(CDiagramEntity* tile) {

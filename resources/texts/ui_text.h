@@ -115,6 +115,15 @@ enum class TextKey {
     kEffectWipeLeftToRight,
     kEffectWipeDiagonal,
     kSwitcherTitle,
+    kImage3,
+    kImage4,
+    kImages,
+    kImage1SignalInput,
+    kImage2SignalInput,
+    kImage3SignalInput,
+    kImage4SignalInput,
+    kFourImagesTitle,
+    kThreeImagesTitle,
 
     kCount
 };
