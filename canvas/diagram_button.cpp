@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -103,19 +104,28 @@ void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
     DrawLabels(painter, l, t);
 }
 
+void CDiagramButton::BeginEdit(double zoom, bool resizing) {
+    CDiagramEntity::BeginEdit(zoom, resizing);
+    // Otherwise a nudge or a quick drag right after a placement would report the page's old
+    // values, and a drag to the edge within those paints would keep them for good.
+    drawCount = std::max(drawCount, kPagePaints);
+    lastDrawnRect = DrawnRect(zoom);
+}
+
 void CDiagramButton::RefreshDeviceValues(int l, int t, int r, int b) {
     // The first paints after the page wrote device values show them unchanged.
-    if (drawCount >= 5) {
+    if (drawCount >= kPagePaints) {
         if (lastDrawnRect.left != l) {
             deviceX = Even(l * scaleX);
         }
         if (lastDrawnRect.top != t) {
             deviceY = Even(t * scaleY);
         }
-        if (lastDrawnRect.Width() != r - l) {
+        // A moved rectangle may round to a pixel more or less; the window keeps its size.
+        if (lastDrawnRect.Width() != r - l && !EditKeepsSize()) {
             deviceWidth = Even((r - l) * scaleX);
         }
-        if (lastDrawnRect.Height() != b - t) {
+        if (lastDrawnRect.Height() != b - t && !EditKeepsSize()) {
             deviceHeight = Even((b - t) * scaleY);
         }
     }

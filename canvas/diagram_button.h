@@ -12,6 +12,12 @@ public:
 
     std::unique_ptr<CDiagramEntity> Clone() const override;
     void Draw(QPainter& painter, int left, int top, int right, int bottom) override;
+    // From here on the device values follow the rectangle, measured from where it stands
+    // now, even within the first paints after the page placed the tile.
+    void BeginEdit(double zoom, bool resizing) override;
+
+    // Paints after the page wrote device values that still show them unchanged.
+    static constexpr int kPagePaints = 5;
 
     // One text line of the tile, top-left corner at (x, y).
     struct Label {

@@ -159,7 +159,14 @@ private:
     void NotifySelected(int code);
     void StopPanning();
     void ScrollOutsidePoint(const QPoint& point);
-    void MoveSelectionBy(int key, double dx, double dy, bool resize);
+    void MoveSelectionBy(int key, double dx, double dy);
+    void ResizeSelectionBy(double dx, double dy);
+    // BeginEdit on every selected entity; EndEdits and CancelEdits on those that began.
+    void BeginEdits(bool resizing);
+    void EndEdits();
+    void CancelEdits();
+    // Esc and the right button: a move or resize under way is undone, a band wiped out.
+    void CancelInteraction();
     void DrawSelectionBand(QPainter& painter) const;
     void ShowBand(const DiagramRect& band);
     void GetBounds(double& left, double& top, double& right, double& bottom) const;

@@ -96,6 +96,7 @@ void CDiagramEditor::OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers modifi
         if (interactMode != kModeNone) {
             viewport()->setCursor(Qt::SizeAllCursor);
             data->Snapshot();
+            BeginEdits(false);
         }
     }
 
@@ -107,7 +108,7 @@ void CDiagramEditor::OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers modifi
             CDiagramEntity* entity = data->GetAt(index);
             const DiagramRect screen = VirtualToScreen(entity->GetRect());
             const int hit = entity->GetHitCode(p.x(), p.y(), screen);
-            if (hit == 0) {
+            if (hit == 0 || !entity->IsSelectable()) {
                 continue;
             }
             entity->penColor = kRed;
@@ -136,6 +137,7 @@ void CDiagramEditor::OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers modifi
         }
         if (interactMode != kModeNone) {
             data->Snapshot();
+            BeginEdits(interactMode == kModeResizing);
         }
         if (data->GetSelectCount() == 0) {
             selectionRect = {p.x(), p.y(), p.x(), p.y()};
@@ -272,7 +274,7 @@ void CDiagramEditor::OnLButtonUp(const QPoint&) {
             paper = {paper.left - 1, paper.top - 1, paper.right + 1, paper.bottom + 1};
         }
         for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-            if (entity->BodyInRect(paper)) {
+            if (entity->IsSelectable() && entity->BodyInRect(paper)) {
                 entity->Select(true);
             }
         }
@@ -282,6 +284,7 @@ void CDiagramEditor::OnLButtonUp(const QPoint&) {
     if (mode == kModeResizing) {
         NotifySelected(kNotifyResizeEnded);
     }
+    EndEdits();
     interactMode = kModeNone;
     subMode = 0;
 }
@@ -300,15 +303,16 @@ void CDiagramEditor::OnRButtonDown(const QPoint& p) {
         return;
     }
     StopPanning();
+    CancelInteraction();
     const QPoint pp = ScreenToVirtual(p.x(), p.y());
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-        if (entity->GetRect().Normalized().Contains(pp.x(), pp.y()) && !entity->IsSelected()) {
+        if (entity->IsSelectable() && entity->GetRect().Normalized().Contains(pp.x(), pp.y()) &&
+            !entity->IsSelected()) {
             data->UnselectAll();
             entity->Select(true);
         }
     }
     Redraw();
-    interactMode = kModeNone;
 }
 
 void CDiagramEditor::OnMButtonDown(const QPoint& p) {
@@ -349,21 +353,64 @@ void CDiagramEditor::OnMouseWheel(int delta) {
     Redraw();
 }
 
-void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy, bool resize) {
-    if (resize) {
-        data->Snapshot();
-        RestrainOffset(dx, dy);
-        for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-            if (entity->IsSelected()) {
-                entity->SetRect(entity->GetLeft(), entity->GetTop(), entity->GetRight() + dx,
-                                entity->GetBottom() + dy);
-                data->modified = true;
-            }
+void CDiagramEditor::BeginEdits(bool resizing) {
+    for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+        if (entity->IsSelected()) {
+            entity->BeginEdit(zoom, resizing);
         }
+    }
+}
+
+void CDiagramEditor::EndEdits() {
+    for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+        entity->EndEdit();
+    }
+}
+
+void CDiagramEditor::CancelEdits() {
+    for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+        entity->CancelEdit();
+    }
+}
+
+void CDiagramEditor::CancelInteraction() {
+    // The page hears of a move or resize only when it ends; one broken off is undone, so the
+    // canvas never shows a window the processor was not sent.
+    if (interactMode == kModeMoving || interactMode == kModeResizing) {
+        CancelEdits();
+        Redraw();
+    }
+    selectionRect = {};
+    if (shownBand) {
+        ShowBand({});
+    }
+    interactMode = kModeNone;
+    subMode = 0;
+}
+
+void CDiagramEditor::ResizeSelectionBy(double dx, double dy) {
+    // One tile, as with the mouse, so that the page can take it from the notification.
+    if (data->GetSelectCount() != 1) {
         return;
     }
+    CDiagramEntity* entity = GetSelectedObject();
+    data->Snapshot();
+    RestrainOffset(dx, dy);
+    entity->BeginEdit(zoom, true);
+    entity->SetRect(entity->GetLeft(), entity->GetTop(), entity->GetRight() + dx,
+                    entity->GetBottom() + dy);
+    data->modified = true;
+    Redraw();
+    entity->EndEdit();
+    notifyList.clear();
+    notifyList.push_back(entity);
+    Notify(kNotifyResizeEnded);
+}
+
+void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy) {
     RestrainOffset(dx, dy);
     data->Snapshot();
+    BeginEdits(false);
     notifyList.clear();
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
         if (!entity->IsSelected()) {
@@ -378,6 +425,8 @@ void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy, bool resize)
         data->modified = true;
         notifyList.push_back(entity);
     }
+    Redraw();
+    EndEdits();
     const int code = key == Qt::Key_Down   ? kNotifyKeyDown
                      : key == Qt::Key_Up   ? kNotifyKeyUp
                      : key == Qt::Key_Left ? kNotifyKeyLeft
@@ -397,8 +446,11 @@ void CDiagramEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         const double step = std::max(1.0, 1.0 / zoom);
         const double dx = key == Qt::Key_Right ? step : key == Qt::Key_Left ? -step : 0;
         const double dy = key == Qt::Key_Down ? step : key == Qt::Key_Up ? -step : 0;
-        MoveSelectionBy(key, dx, dy, modifiers.testFlag(Qt::ShiftModifier));
-        Redraw();
+        if (modifiers.testFlag(Qt::ShiftModifier)) {
+            ResizeSelectionBy(dx, dy);
+        } else {
+            MoveSelectionBy(key, dx, dy);
+        }
     } else if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && (keyInterface & kKeyPage)) {
         const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
         if (key == Qt::Key_PageUp) {
@@ -407,10 +459,7 @@ void CDiagramEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             ctrl ? SendSelectedToBottom() : MoveSelectedDown();
         }
     } else if (key == Qt::Key_Escape && (keyInterface & kKeyEscape)) {
-        interactMode = kModeNone;
-        if (shownBand) {
-            ShowBand({});
-        }
+        CancelInteraction();
     } else if (keypad && key == Qt::Key_Plus && (keyInterface & kKeyZoom)) {
         SetZoom(zoom + zoomStep);
     } else if (keypad && key == Qt::Key_Minus && (keyInterface & kKeyZoom)) {

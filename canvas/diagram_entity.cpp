@@ -111,6 +111,30 @@ void CDiagramEntity::Select(bool value) {
     selected = value;
 }
 
+void CDiagramEntity::BeginEdit(double, bool resizing) {
+    edit = EditStart{resizing, left,        top,          right,         bottom,   deviceX,
+                     deviceY,  deviceWidth, deviceHeight, lastDrawnRect, drawCount};
+}
+
+void CDiagramEntity::CancelEdit() {
+    if (!edit) {
+        return;
+    }
+    const EditStart start = *edit;
+    edit.reset();
+    SetRect(start.left, start.top, start.right, start.bottom);
+    deviceX = start.deviceX;
+    deviceY = start.deviceY;
+    deviceWidth = start.deviceWidth;
+    deviceHeight = start.deviceHeight;
+    lastDrawnRect = start.lastDrawnRect;
+    drawCount = start.drawCount;
+}
+
+void CDiagramEntity::EndEdit() {
+    edit.reset();
+}
+
 bool CDiagramEntity::BodyInRect(const DiagramRect& rect) const {
     return GetRect().Normalized().Intersects(rect.Normalized());
 }

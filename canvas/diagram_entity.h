@@ -69,6 +69,18 @@ public:
 
     virtual void Select(bool selected);
     virtual bool IsSelected() const { return selected; }
+    // Only selectable entities answer clicks and rubber bands; a tile parked out of sight is
+    // not, so that no gesture can bring it onto the paper.
+    void SetSelectable(bool value) { selectable = value; }
+    bool IsSelectable() const { return selectable; }
+
+    // The operator starts to move the entity (or, `resizing`, to resize it) at a zoom.
+    // CancelEdit puts the rectangle and the display fields back as they were then; EndEdit
+    // keeps the change. Between them a move keeps the device width and height.
+    virtual void BeginEdit(double zoom, bool resizing);
+    virtual void CancelEdit();
+    virtual void EndEdit();
+    bool EditKeepsSize() const { return edit && !edit->resizing; }
     virtual bool BodyInRect(const DiagramRect& rect) const;
 
     // Hit codes: 0 outside, 1 body, 2-9 the handles (see GetSelectionMarkerRect).
@@ -109,6 +121,16 @@ private:
     int maxHeight = -1;
     double zoom = 1.0;
     bool selected = false;
+    bool selectable = true;
+    // What BeginEdit found, for CancelEdit.
+    struct EditStart {
+        bool resizing = false;
+        double left, top, right, bottom;
+        std::int32_t deviceX, deviceY, deviceWidth, deviceHeight;
+        DiagramRect lastDrawnRect;
+        std::int32_t drawCount;
+    };
+    std::optional<EditStart> edit;
     QString type = QStringLiteral("basic");
     QString title;
     QString name;

@@ -1,5 +1,6 @@
 #include "decode.h"
 
+#include "layer_codes.h"
 #include "modes.h"
 #include "processor_link.h"
 
@@ -49,17 +50,6 @@ constexpr CanvasSize kCanvasSizes[13] = {
     {2000, 1112, 3680, 632},
     {1280, 1632, 1280, 1632},
     {2000, 1112, 1680, 1376},
-};
-
-constexpr uint8_t kFourImageLayers[24][4] = {
-    {0, 1, 2, 3}, {1, 0, 2, 3}, {0, 2, 1, 3}, {2, 0, 1, 3}, {1, 2, 0, 3}, {2, 1, 0, 3},
-    {0, 1, 3, 2}, {1, 0, 3, 2}, {0, 3, 1, 2}, {3, 0, 1, 2}, {3, 1, 0, 2}, {1, 3, 0, 2},
-    {0, 3, 2, 1}, {3, 0, 2, 1}, {0, 2, 3, 1}, {2, 0, 3, 1}, {2, 3, 0, 1}, {3, 2, 0, 1},
-    {3, 2, 1, 0}, {2, 3, 1, 0}, {3, 1, 2, 0}, {1, 3, 2, 0}, {1, 2, 3, 0}, {2, 1, 3, 0},
-};
-
-constexpr uint8_t kThreeImageLayers[6][4] = {
-    {2, 1, 0, 3}, {2, 0, 1, 3}, {1, 2, 0, 3}, {1, 0, 2, 3}, {0, 1, 2, 3}, {0, 2, 1, 3},
 };
 
 }  // namespace
@@ -161,15 +151,5 @@ void UpdateCanvasSizes(ProcessorLink& link) {
 }
 
 void DeriveWindowLayer(ProcessorLink& link) {
-    const uint8_t* order = nullptr;
-    if (link.appMode == kFourImageMode && link.layerOrder >= 0 && link.layerOrder < 24) {
-        order = kFourImageLayers[link.layerOrder];
-    } else if (link.appMode == kThreeImageMode && link.layerOrder >= 0 && link.layerOrder < 6) {
-        order = kThreeImageLayers[link.layerOrder];
-    }
-    if (order != nullptr) {
-        for (int i = 0; i < 4; ++i) {
-            link.windowLayer[i] = order[i];
-        }
-    }
+    WindowLayerFromCode(link.appMode, link.layerOrder, link.windowLayer);
 }

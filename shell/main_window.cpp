@@ -17,6 +17,7 @@
 #include "message_box.h"
 #include "modes.h"
 #include "mosaic/mosaic.h"
+#include "overlap/overlap.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "switcher/size_set.h"
@@ -216,8 +217,11 @@ void CCVUZ460Dlg::OpenControlPage() {
     } else if (IsMosaicMode(appMode)) {
         Mosaic page(this);
         page.exec();
+    } else if (IsMultiImageMode(appMode)) {
+        COverlap page(this);
+        page.exec();
     } else {
-        // The multi-image page is not part of the program yet.
+        // A read-back that names no known App. Mode opens nothing.
         std::printf("App. Mode index %d has no control page\n", appMode);
     }
 }

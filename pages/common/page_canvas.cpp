@@ -72,6 +72,7 @@ void CPageCanvas::PlaceTile(CDiagramButton* tile, const WindowRect& window, int 
     tile->deviceX = window.hStart;
     tile->deviceY = window.vStart;
     tile->drawCount = 0;
+    tile->SetSelectable(true);
     if (truncate) {
         const int left = static_cast<int>(window.hStart * sx);
         const int top = static_cast<int>(window.vStart * sy);
@@ -89,6 +90,9 @@ void CPageCanvas::PlaceTile(CDiagramButton* tile, const WindowRect& window, int 
 void CPageCanvas::ParkTile(CDiagramButton* tile, int gap) {
     // The edges as given, not normalised: the minimum size then makes it a 1 x 1 tile there.
     tile->SetRect(static_cast<double>(pixelWidth + gap), 0.0, 0.0, 0.0);
+    // Out of the operator's reach: no band or click selects it, no drag brings it in.
+    tile->Select(false);
+    tile->SetSelectable(false);
     editor.viewport()->update();
 }
 

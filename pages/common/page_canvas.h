@@ -35,8 +35,8 @@ public:
     void PlaceTile(CDiagramButton* tile, const WindowRect& window, int extentWidth,
                    int extentHeight, bool truncate = true);
 
-    // Moves a tile out of sight just right of the paper, `gap` pixels beyond its width; its
-    // device values stay.
+    // Moves a tile out of sight just right of the paper, `gap` pixels beyond its width, where
+    // the operator cannot select it until it is placed again; its device values stay.
     void ParkTile(CDiagramButton* tile, int gap);
 
     // When exactly one tile is selected: that tile to the top of the drawing order, and the

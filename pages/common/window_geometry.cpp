@@ -10,18 +10,12 @@ WindowRect ToStored(const EnteredWindow& entered) {
             entered.vStart + kVStartOffset};
 }
 
-bool EnteredWindowFits(const EnteredWindow& entered, int extentWidth, int extentHeight,
-                       bool allowNegativeSize) {
+bool EnteredWindowFits(const EnteredWindow& entered, int extentWidth, int extentHeight) {
     // 64-bit sums: the fields take any number the operator types.
     const long long w = entered.width;
     const long long h = entered.height;
     const long long x = static_cast<long long>(entered.hStart) + kHStartOffset;
     const long long y = static_cast<long long>(entered.vStart) + kVStartOffset;
-    if (!allowNegativeSize && (w < 0 || h < 0)) {
-        return false;
-    }
-    // The starts' upper bounds follow from the sums for sizes of 0 or more; they are spelt
-    // out for the negative sizes, so that an accepted window always stores in range.
-    return w <= extentWidth - 64LL && w + x <= extentWidth && h <= extentHeight - 16LL &&
-           h + y <= extentHeight && x >= 0 && y >= 0 && x <= extentWidth && y <= extentHeight;
+    return w >= 0 && h >= 0 && w <= extentWidth - 64LL && w + x <= extentWidth &&
+           h <= extentHeight - 16LL && h + y <= extentHeight && x >= 0 && y >= 0;
 }

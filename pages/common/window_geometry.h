@@ -17,9 +17,8 @@ struct EnteredWindow {
 EnteredWindow ToEntered(const WindowRect& stored);
 WindowRect ToStored(const EnteredWindow& entered);
 
-// Whether an entered window fits an extent (ew x eh) of the record's canvas sizes: the stored
-// starts not negative, width at most ew - 64 and height at most eh - 16, and the stored window
-// ending inside the extent. `allowNegativeSize` drops the lower bound of width and height, as
-// the Multi-image page has it; the starts then still lie inside the extent.
-bool EnteredWindowFits(const EnteredWindow& entered, int extentWidth, int extentHeight,
-                       bool allowNegativeSize = false);
+// Whether an entered window fits an extent (ew x eh) of the record's canvas sizes: width and
+// height not negative (sent as 16 bits a negative size is a window some 65 000 pixels wide),
+// the stored starts not negative, width at most ew - 64 and height at most eh - 16, and the
+// stored window ending inside the extent.
+bool EnteredWindowFits(const EnteredWindow& entered, int extentWidth, int extentHeight);

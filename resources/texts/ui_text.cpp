@@ -138,6 +138,15 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kUnitHStart, "单元屏水平起始", "Unit H_Start"},
     {TextKey::kUnitVStart, "单元屏垂直起始", "Unit V_Start"},
     {TextKey::kAutoCalculation, "自动计算", "Auto Calculation"},
+    {TextKey::kImage3, "画面3", "IMG3"},
+    {TextKey::kImage4, "画面4", "IMG4"},
+    {TextKey::kImages, "输出图像", "Images"},
+    {TextKey::kImage1SignalInput, "画面1信号源", "IMG1 Signal Input"},
+    {TextKey::kImage2SignalInput, "画面2信号源", "IMG2 Signal Input"},
+    {TextKey::kImage3SignalInput, "画面3信号源", "IMG3 Signal Input"},
+    {TextKey::kImage4SignalInput, "画面4信号源", "IMG4 Signal Input"},
+    {TextKey::kFourImagesTitle, "应用模式5（4画面）", "App. Mode5(4 Images）"},
+    {TextKey::kThreeImagesTitle, "应用模式6（3画面）", "App. Mode6(3 Images）"},
 };
 
 // The table is indexed by key: an entry out of place or missing fails the build.

@@ -126,6 +126,15 @@ enum class TextKey {
     kUnitHStart,
     kUnitVStart,
     kAutoCalculation,
+    kImage3,
+    kImage4,
+    kImages,
+    kImage1SignalInput,
+    kImage2SignalInput,
+    kImage3SignalInput,
+    kImage4SignalInput,
+    kFourImagesTitle,
+    kThreeImagesTitle,
 
     kCount
 };

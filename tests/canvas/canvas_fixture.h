@@ -23,6 +23,8 @@ struct Notice {
     int code = -1;
     std::vector<int> deviceX;
     std::vector<int> deviceWidth;
+    std::vector<int> deviceY;
+    std::vector<int> deviceHeight;
 };
 
 // A shown page with one canvas bound to the page's container, driven by real input events.
@@ -50,10 +52,12 @@ protected:
         canvas.Create(QRect(10, 10, width, height), &page, &container);
         QObject::connect(&canvas, &CDiagramEditor::CanvasNotify,
                          [this](const CanvasNotifyList& list, int code) {
-                             Notice notice{list, code, {}, {}};
+                             Notice notice{list, code, {}, {}, {}, {}};
                              for (CDiagramEntity* entity : list) {
                                  notice.deviceX.push_back(entity->deviceX);
                                  notice.deviceWidth.push_back(entity->deviceWidth);
+                                 notice.deviceY.push_back(entity->deviceY);
+                                 notice.deviceHeight.push_back(entity->deviceHeight);
                              }
                              notices.push_back(notice);
                          });

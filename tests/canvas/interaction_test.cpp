@@ -203,14 +203,25 @@ TEST_F(CanvasInteraction, RightTwicePostsTwoNoticesOfTheMovedTilesOnly) {
     EXPECT_EQ(RectOf(first).left, 20);
 }
 
-TEST_F(CanvasInteraction, ShiftRightWidensWithoutNotice) {
+TEST_F(CanvasInteraction, ShiftArrowWidensOneTileAndPostsCodeNine) {
     first->Select(true);
     Key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(RectOf(first), (DiagramRect{20, 20, 81, 60}));
     Key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(RectOf(first), (DiagramRect{20, 20, 81, 61}));
-    EXPECT_TRUE(TakeNotices().empty());
+    const std::vector<Notice> taken = TakeNotices();
+    ASSERT_EQ(taken.size(), 2u);
+    for (const Notice& notice : taken) {
+        EXPECT_EQ(notice.code, kNotifyResizeEnded);
+        EXPECT_EQ(notice.list, CanvasNotifyList{first});
+    }
     EXPECT_TRUE(container.modified);
+    // As with the mouse, a resize is of one tile.
+    second->Select(true);
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(RectOf(first), (DiagramRect{20, 20, 81, 61}));
+    EXPECT_EQ(RectOf(second), (DiagramRect{120, 20, 180, 60}));
+    EXPECT_TRUE(TakeNotices().empty());
 }
 
 TEST_F(CanvasInteraction, ArrowStepFollowsTheZoomAndStopsAtTheEdge) {
@@ -267,14 +278,15 @@ TEST_F(CanvasInteraction, PageKeysRestackASingleSelection) {
     EXPECT_EQ(container.GetAt(0), first);
 }
 
-TEST_F(CanvasInteraction, EscCancelsTheDrag) {
+TEST_F(CanvasInteraction, EscPutsTheDraggedTileBack) {
     Press({50, 40});
     MoveTo({60, 40});
     Key(Qt::Key_Escape);
     EXPECT_EQ(canvas.GetInteractMode(), CDiagramEditor::kModeNone);
+    EXPECT_EQ(RectOf(first).left, 20);
     MoveTo({100, 40});
     Release({100, 40});
-    EXPECT_EQ(RectOf(first).left, 30);
+    EXPECT_EQ(RectOf(first).left, 20);
     const std::vector<Notice> taken = TakeNotices();
     ASSERT_EQ(taken.size(), 1u);  // only the click's code 0
     EXPECT_EQ(taken[0].code, kNotifyClickSelect);

@@ -35,13 +35,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, CommonReadField,
 
 struct FitCase {
     EnteredWindow window;
-    bool allowNegativeSize;
     bool fits;
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) {
     *os << c.window.width << "x" << c.window.height << "@" << c.window.hStart << ","
-        << c.window.vStart << (c.allowNegativeSize ? " any size" : "");
+        << c.window.vStart;
 }
 
 class CommonWindowFits : public ::testing::TestWithParam<FitCase> {};
@@ -49,22 +48,19 @@ class CommonWindowFits : public ::testing::TestWithParam<FitCase> {};
 // Extent 2000 x 1112, as for the 1920x1080 timings.
 TEST_P(CommonWindowFits, AgainstTheExtent) {
     const FitCase& c = GetParam();
-    EXPECT_EQ(EnteredWindowFits(c.window, 2000, 1112, c.allowNegativeSize), c.fits);
+    EXPECT_EQ(EnteredWindowFits(c.window, 2000, 1112), c.fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, CommonWindowFits,
-                         ::testing::Values(FitCase{{1936, 1096, 0, 0}, false, true},
-                                           FitCase{{1937, 1096, 0, 0}, false, false},
-                                           FitCase{{1936, 1097, 0, 0}, false, false},
-                                           FitCase{{100, 100, -32, -8}, false, true},
-                                           FitCase{{100, 100, -33, -8}, false, false},
-                                           FitCase{{100, 100, -32, -9}, false, false},
-                                           FitCase{{-1, 100, 0, 0}, false, false},
-                                           FitCase{{-1, 100, 0, 0}, true, true},
-                                           // Sums that would overflow 32 bits are still refused.
-                                           FitCase{{100, 100, INT_MAX, 0}, false, false},
-                                           FitCase{{INT_MIN, 100, INT_MAX, 0}, true, false},
-                                           FitCase{{100, 100, 0, INT_MAX}, false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Windows, CommonWindowFits,
+    ::testing::Values(FitCase{{1936, 1096, 0, 0}, true}, FitCase{{1937, 1096, 0, 0}, false},
+                      FitCase{{1936, 1097, 0, 0}, false}, FitCase{{100, 100, -32, -8}, true},
+                      FitCase{{100, 100, -33, -8}, false}, FitCase{{100, 100, -32, -9}, false},
+                      FitCase{{-1, 100, 0, 0}, false}, FitCase{{100, -1, 0, 0}, false},
+                      // Sums that would overflow 32 bits are still refused.
+                      FitCase{{100, 100, INT_MAX, 0}, false},
+                      FitCase{{INT_MIN, 100, INT_MAX, 0}, false},
+                      FitCase{{100, 100, 0, INT_MAX}, false}));
 
 TEST(CommonWindowGeometry, OffsetsBothWays) {
     const WindowRect stored = ToStored({1920, 1080, 0, -8});

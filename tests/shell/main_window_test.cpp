@@ -192,7 +192,8 @@ TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
         int appMode;
         std::vector<std::string> pages;
     } cases[] = {
-        {0, {"CSizeSet"}}, {1, {"Mosaic"}}, {2, {"Mosaic"}}, {3, {"Mosaic"}}, {5, {}},
+        {0, {"CSizeSet"}}, {1, {"Mosaic"}},   {2, {"Mosaic"}},
+        {3, {"Mosaic"}},   {4, {"COverlap"}}, {5, {"COverlap"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.appMode);

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
 
+#include "printed_layer_tables.h"
 #include "sim_client.h"
 #include "sim_tables.h"
 #include "simulator.h"
@@ -526,6 +528,22 @@ TEST(SimDefaults, MosaicWindowsAreWhatAutoCalculationGives) {
 }
 
 // --- Layer tables --------------------------------------------------------------------------
+
+TEST(SimLayers, EveryPrintedRowIsTheProcessorsOrder) {
+    const struct {
+        int mode;
+        const std::vector<PrintedLayerRow>& rows;
+    } modes[] = {{kFourImageMode, PrintedFourImageLayers()},
+                 {kThreeImageMode, PrintedThreeImageLayers()}};
+    for (const auto& m : modes) {
+        for (const PrintedLayerRow& row : m.rows) {
+            std::array<int, 4> layers;
+            ASSERT_TRUE(SimLayersFromCode(m.mode, row.code, layers));
+            EXPECT_EQ(layers, row.windowLayer) << "mode " << m.mode << " code " << row.code;
+            EXPECT_EQ(SimCodeFromLayers(m.mode, row.windowLayer), row.code);
+        }
+    }
+}
 
 TEST(SimLayers, EveryCodeRoundTripsThroughItsOrder) {
     for (int mode : {kFourImageMode, kThreeImageMode}) {

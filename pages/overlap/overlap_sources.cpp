@@ -1,0 +1,65 @@
+#include "catalogue.h"
+#include "commands.h"
+#include "common/busy_check.h"
+#include "overlap/overlap.h"
+#include "overlap/source_locks.h"
+#include "processor_link.h"
+#include "round_button.h"
+
+namespace {
+
+// The enabled states of the source buttons, as the pairing rule reads and writes them.
+SourceEnables ReadEnables(const std::array<CHighlightGroup, COverlap::kImages>& sources) {
+    SourceEnables enabled{};
+    for (size_t image = 0; image < sources.size(); ++image) {
+        for (int code = 0; code < kInputCount; ++code) {
+            enabled[image][static_cast<size_t>(code)] = sources[image].At(code)->isEnabled();
+        }
+    }
+    return enabled;
+}
+
+void WriteEnables(const SourceEnables& enabled,
+                  std::array<CHighlightGroup, COverlap::kImages>& sources) {
+    for (size_t image = 0; image < sources.size(); ++image) {
+        for (int code = 0; code < kInputCount; ++code) {
+            sources[image].At(code)->setEnabled(enabled[image][static_cast<size_t>(code)]);
+        }
+    }
+}
+
+}  // namespace
+
+void COverlap::OnImageSource(int image, int code) {
+    operations.WaitForWorker();
+    ProcessorLink& link = *theLink;
+    if (code == link.windowInput[image]) {
+        return;
+    }
+    if (!ProcessorReady(this, [this, image] { HighlightSource(image); })) {
+        return;
+    }
+    SetImageInput(link, image, code);
+    link.windowInput[image] = code;
+    // The worker only waits while the processor switches.
+    operations.Run(
+        {.text = ProgressText::kSwitchingInput, .waitMs = FixedWaitMs(kCmdSetImageInput)});
+    ApplySourceLock(image);
+    HighlightSource(image);
+}
+
+void COverlap::HighlightSource(int image) {
+    sources[static_cast<size_t>(image)].Latch(theLink->windowInput[image]);
+}
+
+void COverlap::ApplySourceLock(int image) {
+    SourceEnables enabled = ReadEnables(sources);
+    ::ApplySourceLock(image, theLink->windowInput, enabled);
+    WriteEnables(enabled, sources);
+}
+
+void COverlap::ApplyAllSourceLocks() {
+    SourceEnables enabled = ReadEnables(sources);
+    ::ApplyAllSourceLocks(theLink->windowInput, enabled);
+    WriteEnables(enabled, sources);
+}
