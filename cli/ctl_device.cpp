@@ -132,6 +132,12 @@ void CtlDevice::Loop() {
 void CtlDevice::Handle(const Job& job) {
     CtlRequest request;
     std::string error;
+    // Nothing a client sends is echoed to a terminal as escape codes.
+    if (std::any_of(job.line.begin(), job.line.end(),
+                    [](unsigned char c) { return (c < 0x20 && c != '\t') || c > 0x7E; })) {
+        events_.Answer(job.client, "error the line holds characters other than printable ASCII");
+        return;
+    }
     if (!ParseCtlWords(Words(job.line), true, request.options, error) ||
         CheckCtlRequest(request, true, error) != kCtlDone) {
         events_.Answer(job.client, Format(request, CtlFailure(request, kCtlUsage, error)));
