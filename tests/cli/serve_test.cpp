@@ -228,8 +228,8 @@ TEST_F(ServeTest, AFloodingClientIsCutOffAndItsLinesDropped) {
     std::string lines;
     for (int i = 0; i < 200; ++i) lines += "set-pip on --force\n";
     flood->Send(lines);
-    EXPECT_EQ(flood->ReadLineStartingWith("error more than 32 lines"),
-              "error more than 32 lines waiting for an answer; closing");
+    EXPECT_EQ(flood->ReadLineStartingWith("error more than 16 lines"),
+              "error more than 16 lines waiting for an answer; closing");
     EXPECT_TRUE(flood->ClosedByServer());
     other->SendLine("probe");
     EXPECT_EQ(other->ReadLine(10000), "ok idle");
