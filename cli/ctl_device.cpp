@@ -221,6 +221,7 @@ void CtlDevice::PublishRecord() {
 
 void CtlDevice::Poll() {
     nextPoll_ = SteadyClock::now() + std::chrono::seconds(settings_.pollSeconds);
+    reported_->ForgetFields();
     if (!FullReadback(link_)) {
         LinkDown("no answer to the periodic status read");
         return;

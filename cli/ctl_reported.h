@@ -39,6 +39,9 @@ public:
     const CtlKnown& Known() const { return known_; }
     // Forgets everything, as after a new connection.
     void Reset();
+    // Before a full read-back: what it does not read again (another App. Mode reads other
+    // fields) no longer counts as reported.
+    void ForgetFields() { known_ = {}; }
 
     // Frames written since the last TakeFrames, and whether any write failed.
     std::vector<CommandFrame> TakeFrames();

@@ -47,6 +47,9 @@ CtlOutcome Answer(Json json, std::vector<std::string> lines, int status = kCtlDo
 }
 
 CtlOutcome Status(ProcessorLink& link, CtlReported& reported, const CtlRequest& r, bool fresh) {
+    if (fresh) {
+        reported.ForgetFields();
+    }
     if (fresh && !FullReadback(link)) {
         return CtlFailure(r, kCtlLinkFailed,
                           "no answer: the processor did not answer the status read");
@@ -151,6 +154,9 @@ CtlOutcome Command(ProcessorLink& link, CtlReported& reported, const CtlRequest&
         line += std::to_string(waitMs) + " ms";
     }
     if (waited && readBack != CtlReadBack::kNone) {
+        if (readBack == CtlReadBack::kFull) {
+            reported.ForgetFields();
+        }
         const bool read =
             readBack == CtlReadBack::kStatus ? StatusRead(link) == 1 : FullReadback(link) == 1;
         reported.TakeFrames();

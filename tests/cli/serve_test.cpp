@@ -255,6 +255,22 @@ TEST_F(ServeTest, JsonHelpAndStatusAnswerOnOneLine) {
     EXPECT_NE(client->ReadLine().value_or("").find(" select-preset "), std::string::npos);
 }
 
+TEST_F(ServeTest, StatusForgetsWhatANewAppModeNoLongerReads) {
+    Start();
+    auto client = Client();
+    client->SendLine("status --json");
+    const Json before = Json::parse(client->ReadLine().value_or("null"))["record"];
+    ASSERT_FALSE(before["inputWindow"][0].is_null()) << "the switcher reads its input window";
+    SimState s = sim_.State();
+    s.appMode = 4;  // changed at the processor
+    sim_.SetState(s);
+    client->SendLine("status --json");
+    const Json after = Json::parse(client->ReadLine().value_or("null"))["record"];
+    EXPECT_EQ(after["appMode"], 4);
+    EXPECT_TRUE(after["inputWindow"][0].is_null()) << "not read again, so no longer shown";
+    EXPECT_FALSE(after["outputWindow"][3].is_null());
+}
+
 TEST_F(ServeTest, StopEndsAWaitAndClosesClientsAndTheLink) {
     Start();
     auto client = Client();
