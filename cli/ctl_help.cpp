@@ -51,6 +51,11 @@ std::string CtlUsage() {
          "                  memories, layer and image inputs and the VGA adjustment\n"
          "  --all           status: also read every border and every window of the memory in\n"
          "                  use, which the read-back of the App. Mode leaves out\n"
+         "  --listen ADDR:PORT  serve: the address and port to listen on (default\n"
+         "                  127.0.0.1:"
+      << kDefaultServePort
+      << ", loopback only)\n"
+         "  --poll SECONDS  serve: read the state when the link was idle this long (1..3600)\n"
          "  --help          this text\n"
          "  --version       the version of vuz460ctl\n"
          "\n"
@@ -68,11 +73,9 @@ std::string CtlUsage() {
     }
     s << "\n"
          "Serving (one link kept open for show-control systems):\n"
-         "  serve                  listen on ADDR:PORT (default 127.0.0.1:"
-      << kDefaultServePort
-      << ") for clients that send\n"
-         "                         these commands one per line; --poll reads the status every\n"
-         "                         SECONDS so front-panel changes reach watching clients\n"
+         "  serve                  keep the link open and take these commands from TCP clients,\n"
+         "                         one per line, each answered with one line (ok, error or\n"
+         "                         JSON); clients may also send watch, unwatch and help\n"
          "\n"
          "INPUT is SDI, HDMI, DVI, VGA, V2 or V1 in any case, or its code 0..5. Numbers are\n"
          "decimal or hexadecimal with 0x. Window values (W H HSTART VSTART) are device values\n"
