@@ -49,10 +49,10 @@ CtlOutcome Answer(Json json, std::vector<std::string> lines, int status = kCtlDo
 CtlOutcome Status(ProcessorLink& link, CtlReported& reported, const CtlRequest& r, bool fresh) {
     if (fresh) {
         reported.ForgetFields();
-    }
-    if (fresh && !FullReadback(link)) {
-        return CtlFailure(r, kCtlLinkFailed,
-                          "no answer: the processor did not answer the status read");
+        if (!FullReadback(link)) {
+            return CtlFailure(r, kCtlLinkFailed,
+                              "no answer: the processor did not answer the status read");
+        }
     }
     if (r.options.all) {
         ReadTheRest(link);
@@ -97,11 +97,10 @@ CtlOutcome Read(ProcessorLink& link, CtlReported& reported, const CtlRequest& r)
     if (!complete) {
         return CtlFailure(r, kCtlLinkFailed, "no answer: no reply to read " + where);
     }
-    if (reply[0] != 0x90 || reply[3] != subCode) {
-        CtlOutcome outcome = CtlFailure(r, kCtlLinkFailed,
-                                        "the reply " + FrameHex(reply, 13) +
-                                            " does not answer sub-code " + std::to_string(subCode));
-        return outcome;
+    if (reply[0] != kFrameMarker || reply[3] != subCode) {
+        return CtlFailure(r, kCtlLinkFailed,
+                          "the reply " + FrameHex(reply, 13) + " does not answer sub-code " +
+                              std::to_string(subCode));
     }
     Json j = Begin(r);
     j["frame"] = frame;
@@ -148,6 +147,9 @@ CtlOutcome Command(ProcessorLink& link, CtlReported& reported, const CtlRequest&
     j["frame"] = frame;
     const bool waited = KeepWait(waitMs, pacing);
     j["waitMs"] = waitMs;
+    if (!waited) {
+        j["waitStopped"] = true;
+    }
     std::string line = what + ": sent " + frame;
     if (waitMs > 0) {
         line += waited ? ", waited " : ", stopped during the wait of ";
