@@ -13,6 +13,7 @@ using asio::ip::tcp;
 
 // A client that was cut off gets this long to take its last line.
 constexpr auto kLastWordTime = std::chrono::seconds(1);
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
 std::string Dotted(uint32_t a) {
     return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
@@ -61,6 +62,7 @@ private:
     CtlServeLimits limits_;
     asio::io_context io_;
     tcp::acceptor acceptor_{io_};
+    asio::steady_timer acceptRetry_{io_};
     asio::signal_set signals_{io_};
     CtlDevice device_;
     std::map<uint64_t, std::shared_ptr<Session>> sessions_;
@@ -274,18 +276,26 @@ void CtlServer::Impl::Accept() {
         if (stopping_) {
             return;
         }
-        if (!error) {
-            if (sessions_.size() >= limits_.clients) {
-                asio::error_code ignored;
-                const std::string busy = "error too many clients\n";
-                asio::write(socket, asio::buffer(busy), ignored);
-                socket.close(ignored);
-            } else {
-                const uint64_t id = nextClient_++;
-                auto session = std::make_shared<Session>(*this, id, std::move(socket));
-                sessions_[id] = session;
-                session->Start();
-            }
+        if (error) {
+            // Out of descriptors, say: try again in a moment rather than spin.
+            acceptRetry_.expires_after(kAcceptRetry);
+            acceptRetry_.async_wait([this](const asio::error_code& cancelled) {
+                if (!cancelled) {
+                    Accept();
+                }
+            });
+            return;
+        }
+        if (sessions_.size() >= limits_.clients) {
+            asio::error_code ignored;
+            const std::string full = "error too many clients\n";
+            asio::write(socket, asio::buffer(full), ignored);
+            socket.close(ignored);
+        } else {
+            const uint64_t id = nextClient_++;
+            auto session = std::make_shared<Session>(*this, id, std::move(socket));
+            sessions_[id] = session;
+            session->Start();
         }
         Accept();
     });
@@ -300,6 +310,7 @@ void CtlServer::Impl::Shutdown() {
     stopping_ = true;
     asio::error_code ignored;
     acceptor_.close(ignored);
+    acceptRetry_.cancel();
     signals_.cancel(ignored);
     stopper_ = std::thread([this] {
         device_.Stop();

@@ -236,6 +236,19 @@ TEST_F(ServeTest, AFloodingClientIsCutOffAndItsLinesDropped) {
     EXPECT_LE(CommandFrames().size(), 2u) << "what was waiting is dropped";
 }
 
+TEST_F(ServeTest, ClientsBeyondTheLimitAreTurnedAway) {
+    CtlServeLimits limits;
+    limits.clients = 2;
+    Start({}, limits);
+    auto first = Client();
+    auto second = Client();
+    LineClient third(port_);
+    EXPECT_EQ(third.ReadLine(), "error too many clients");
+    EXPECT_TRUE(third.ClosedByServer());
+    second->SendLine("probe");
+    EXPECT_EQ(second->ReadLine(), "ok idle");
+}
+
 TEST_F(ServeTest, JsonHelpAndStatusAnswerOnOneLine) {
     Start();
     auto client = Client();
