@@ -15,6 +15,18 @@ using asio::ip::tcp;
 constexpr auto kLastWordTime = std::chrono::seconds(1);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
+// Show-control programs end their lines with "\n", "\r\n" or a bare "\r"; the empty line
+// between "\r" and "\n" is ignored like any blank line.
+using Bytes = asio::buffers_iterator<asio::streambuf::const_buffers_type>;
+std::pair<Bytes, bool> EndOfLine(Bytes begin, Bytes end) {
+    for (Bytes at = begin; at != end; ++at) {
+        if (*at == '\n' || *at == '\r') {
+            return {at + 1, true};
+        }
+    }
+    return {end, false};
+}
+
 std::string Dotted(uint32_t a) {
     return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
            std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
@@ -145,7 +157,7 @@ public:
 private:
     void Read() {
         asio::async_read_until(
-            socket_, input_, '\n',
+            socket_, input_, EndOfLine,
             [self = shared_from_this()](const asio::error_code& error, size_t size) {
                 self->OnLine(error, size);
             });
@@ -169,9 +181,6 @@ private:
         std::string line(asio::buffers_begin(input_.data()),
                          asio::buffers_begin(input_.data()) + static_cast<long>(size) - 1);
         input_.consume(size);
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
         if (line.find_first_not_of(" \t") != std::string::npos) {
             if (++waiting_ > server_.limits_.waitingLines) {
                 CutOff("error more than " + std::to_string(server_.limits_.waitingLines) +

@@ -205,8 +205,10 @@ TEST_F(ServeTest, BadLinesGetAnErrorAndChangeNothing) {
     client->SendLine("   ");
     client->SendLine("probe");
     EXPECT_EQ(client->ReadLine(), "ok idle") << "blank lines are not answered";
-    Frames frames = sim_.ReceivedFrames();
-    EXPECT_EQ(frames.size(), 1u) << "only the probe reached the processor";
+    client->Send("probe\rprobe\r\n");
+    EXPECT_EQ(client->ReadLine(), "ok idle") << "a bare CR ends a line";
+    EXPECT_EQ(client->ReadLine(), "ok idle") << "and so does CR LF";
+    EXPECT_TRUE(CommandFrames().empty()) << "only the probes reached the processor";
 }
 
 TEST_F(ServeTest, AnEndlessLineCutsOffOnlyItsClient) {
