@@ -4,13 +4,13 @@
 #include <thread>
 #include <vector>
 
+#include "connect.h"
 #include "fake_clock.h"
 #include "frame.h"
 #include "link_observer.h"
 #include "link_peer.h"
 #include "processor_link.h"
 #include "readback.h"
-#include "connect.h"
 
 namespace {
 
