@@ -32,8 +32,9 @@ protected:
         ASSERT_GT(simPort_, 0);
     }
 
-    void Start(CtlDevice::Settings settings = {}, CtlServeLimits limits = {}) {
-        link_.useSerial = 0;
+    void Start(CtlDevice::Settings settings = {}, CtlServeLimits limits = {}, bool serial = false) {
+        link_.useSerial = serial ? 1 : 0;
+        link_.comName = serial ? sim_.OpenPty() : "";
         link_.ipAddress = INADDR_LOOPBACK;
         link_.tcpPort = simPort_;
         link_.deviceId = 1;
@@ -109,6 +110,14 @@ TEST_F(ServeTest, TwoClientsAreServedInArrivalOrderOneExchangeAtATime) {
     std::vector<int> kept = waits;
     std::erase(kept, 300);
     EXPECT_EQ(kept, expected) << "every pause and the whole catalogue wait";
+}
+
+TEST_F(ServeTest, ServesASerialLinkToo) {
+    Start({}, {}, true);
+    auto client = Client();
+    client->SendLine("select-input vga");
+    EXPECT_EQ(client->ReadLineStartingWith("ok select-input vga: sent ").empty(), false);
+    EXPECT_EQ(sim_.State().windowInput[0], 3);
 }
 
 TEST_F(ServeTest, WatchSeesAChangeMadeByAnotherClient) {
