@@ -1,5 +1,6 @@
 #include "ctl_status.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "codes.h"

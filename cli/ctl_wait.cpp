@@ -1,6 +1,5 @@
 #include "ctl_wait.h"
 
-#include <algorithm>
 #include <string>
 
 #include "clock.h"
