@@ -2,11 +2,9 @@
 
 #include <ostream>
 
-// vuz460ctl: drives the processor link from the command line. Returns the exit status:
-// 0 done, 1 bad usage or a value out of range, 2 the link failed, 3 busy (probe).
-int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err);
+#include "ctl_request.h"
 
-constexpr int kCtlDone = 0;
-constexpr int kCtlUsage = 1;
-constexpr int kCtlLinkFailed = 2;
-constexpr int kCtlBusy = 3;
+// vuz460ctl: drives the processor link from the command line, or serves it to show-control
+// clients. Returns the exit status (kCtlDone ... kCtlBusy). `countdown`: standard error is a
+// terminal, so the catalogue waits count down on `err`.
+int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool countdown = false);

@@ -2,6 +2,8 @@
 
 #include "catalogue.h"
 #include "codes.h"
+#include "modes.h"
+#include "processor_link.h"
 
 namespace {
 
@@ -20,31 +22,41 @@ std::vector<CtlArgSpec> With(std::vector<CtlArgSpec> first, const CtlArgSpec* mo
     return first;
 }
 
+constexpr bool kGuarded = true;
+
 // Window arguments come as width, height, hStart, vStart, as the record holds a WindowRect.
 std::vector<CtlCommand> BuildCatalogue() {
     return {
-        {"set-switch-mode", {{"MODE", 0, 1}}, kCmdSetSwitchMode},
-        {"select-input", {kInput}, kCmdSelectInput},
-        {"take", {}, kCmdTake},
+        {"set-switch-mode",
+         {{"MODE", 0, 1}},
+         kCmdSetSwitchMode,
+         kGuarded,
+         CtlReadBack::kStatusAfterPreselect},
+        {"select-input", {kInput}, kCmdSelectInput, kGuarded, CtlReadBack::kStatus},
+        {"take", {}, kCmdTake, kGuarded, CtlReadBack::kStatus},
         {"set-transition", {{"TIME", 0, 2}, {"EFFECT", 0, 5}}, kCmdSetTransition},
-        {"set-pip", {{"STATE", 0, 1, "off|on"}}, kCmdSetPip},
-        {"set-layer-input", {kLayer, kInput}, kCmdSetLayerInput},
+        {"set-pip", {{"STATE", 0, 1, "off|on"}}, kCmdSetPip, kGuarded, CtlReadBack::kFull},
+        {"set-layer-input", {kLayer, kInput}, kCmdSetLayerInput, kGuarded},
         {"set-top-layer", {{"LAYER", 0, 1}}, kCmdSetTopLayer},
-        {"set-image-input", {kSlot, kInput}, kCmdSetImageInput},
+        {"set-image-input", {kSlot, kInput}, kCmdSetImageInput, kGuarded},
         {"set-brightness", {kPercent}, kCmdSetBrightness},
         {"set-contrast", {kPercent}, kCmdSetContrast},
         {"set-colour", {kPercent}, kCmdSetColour},
         {"set-output-brightness", {{"N", 0, 32}}, kCmdSetOutputBrightness},
         {"set-main-layer-window", With({kWhich}, kDevice16, 4), kCmdSetMainLayerWindow},
         {"set-pip-layer-window", With({kWhich}, kDevice16, 4), kCmdSetPipLayerWindow},
-        {"select-preset", {{"MEMORY", 0, 3}}, kCmdSelectPreset},
-        {"select-output", {{"OUTPUT", 0, 3}}, kCmdSelectOutput},
+        {"select-preset", {{"MEMORY", 0, 3}}, kCmdSelectPreset, kGuarded, CtlReadBack::kFull},
+        {"select-output",
+         {{"OUTPUT", 0, 3}},
+         kCmdSelectOutput,
+         !kGuarded,
+         CtlReadBack::kFullInMosaic},
         {"set-input-window", With({kSlot}, kDevice16, 4), kCmdSetInputWindow},
         {"set-output-window", With({kSlot}, kDevice16, 4), kCmdSetOutputWindow},
         {"set-led-total-size", {kDevice16[0], kDevice16[1]}, kCmdSetLedTotalSize},
         {"set-unit-area", With({}, kDevice16, 4), kCmdSetUnitArea},
         {"auto-calculate", {}, kCmdAutoCalculate},
-        {"vga-auto-adjust", {}, kCmdVgaAutoAdjust},
+        {"vga-auto-adjust", {}, kCmdVgaAutoAdjust, kGuarded},
         {"reset-device", {}, kCmdResetDevice},
         {"set-language", {{"LANGUAGE", 0, 1, "en|zh"}}, kCmdSetLanguage},
         {"set-resolution-and-mode",
@@ -69,4 +81,16 @@ const CtlCommand* FindCtlCommand(const std::string& name) {
             return &command;
     }
     return nullptr;
+}
+
+CtlReadBack ReadBackAfter(const CtlCommand& command, const ProcessorLink& link,
+                          const std::vector<int>& values) {
+    switch (command.readBack) {
+        case CtlReadBack::kStatusAfterPreselect:
+            return values[0] ? CtlReadBack::kStatus : CtlReadBack::kNone;
+        case CtlReadBack::kFullInMosaic:
+            return IsMosaicMode(link.appMode) ? CtlReadBack::kFull : CtlReadBack::kNone;
+        default:
+            return command.readBack;
+    }
 }

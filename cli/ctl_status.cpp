@@ -1,38 +1,42 @@
 #include "ctl_status.h"
 
-#include <iomanip>
+#include <algorithm>
 #include <sstream>
-#include <string>
 
 #include "codes.h"
 #include "processor_link.h"
+#include "readback.h"
 
 namespace {
 
-std::string Json(const WindowRect& r) {
-    std::ostringstream s;
-    s << "{\"width\": " << r.width << ", \"height\": " << r.height << ", \"hStart\": " << r.hStart
-      << ", \"vStart\": " << r.vStart << "}";
-    return s.str();
+using Json = nlohmann::ordered_json;
+
+Json Rect(const WindowRect& r) {
+    return {{"width", r.width}, {"height", r.height}, {"hStart", r.hStart}, {"vStart", r.vStart}};
 }
 
-std::string Json(const BorderSetting& b) {
-    std::ostringstream s;
-    s << "{\"enabled\": " << int(b.enabled) << ", \"red\": " << int(b.red)
-      << ", \"green\": " << int(b.green) << ", \"blue\": " << int(b.blue)
-      << ", \"width\": " << int(b.width) << "}";
-    return s.str();
+Json Border(const BorderSetting& b) {
+    return {{"enabled", b.enabled},
+            {"red", b.red},
+            {"green", b.green},
+            {"blue", b.blue},
+            {"width", b.width}};
 }
 
-std::string Json(int value) {
-    return std::to_string(value);
+template <typename T>
+Json Known(bool known, const T& value) {
+    return known ? Json(value) : Json(nullptr);
 }
 
-template <typename T, size_t N>
-std::string Json(const T (&items)[N]) {
-    std::string text = "[";
-    for (size_t i = 0; i < N; ++i) text += (i ? ", " : "") + Json(items[i]);
-    return text + "]";
+template <typename T, size_t N, typename F>
+Json Entries(const T (&items)[N], const bool (&known)[N], F toJson) {
+    Json list = Json::array();
+    for (size_t i = 0; i < N; ++i) list.push_back(known[i] ? toJson(items[i]) : Json(nullptr));
+    return list;
+}
+
+Json Ints(const int (&items)[4]) {
+    return Json(std::vector<int>(items, items + 4));
 }
 
 // Unknown codes from the processor are shown as numbers.
@@ -40,13 +44,13 @@ std::string Named(const char* text, int code) {
     return *text ? std::string(text) : "code " + std::to_string(code);
 }
 
-std::string Rect(const WindowRect& r) {
+std::string RectText(const WindowRect& r) {
     std::ostringstream s;
     s << r.width << " x " << r.height << " at " << r.hStart << ", " << r.vStart;
     return s.str();
 }
 
-std::string Border(const BorderSetting& b) {
+std::string BorderText(const BorderSetting& b) {
     std::ostringstream s;
     s << (b.enabled ? "on" : "off") << ", RGB " << int(b.red) << "/" << int(b.green) << "/"
       << int(b.blue) << ", width " << int(b.width);
@@ -55,88 +59,136 @@ std::string Border(const BorderSetting& b) {
 
 }  // namespace
 
-void PrintStatusJson(const ProcessorLink& l, std::ostream& out) {
-    const std::pair<const char*, std::string> fields[] = {
-        {"switchMode", Json(l.switchMode)},
-        {"language", Json(l.language)},
-        {"out4Mode", Json(l.out4Mode)},
-        {"windowIndex", Json(l.windowIndex)},
-        {"windowInput", Json(l.windowInput)},
-        {"pipEnabled", Json(l.pipEnabled)},
-        {"presetIndex", Json(l.presetIndex)},
-        {"brightness", Json(l.brightness)},
-        {"layerOrder", Json(l.layerOrder)},
-        {"windowLayer", Json(l.windowLayer)},
-        {"transitionTime", Json(l.transitionTime)},
-        {"transitionEffect", Json(l.transitionEffect)},
-        {"colour", Json(l.colour)},
-        {"contrast", Json(l.contrast)},
-        {"resolution", Json(l.resolution)},
-        {"appMode", Json(l.appMode)},
-        {"outputBrightness", Json(l.outputBrightness)},
-        {"inputCanvasWidth", Json(l.inputCanvasWidth)},
-        {"inputCanvasHeight", Json(l.inputCanvasHeight)},
-        {"outputCanvasWidth", Json(l.outputCanvasWidth)},
-        {"outputCanvasHeight", Json(l.outputCanvasHeight)},
-        {"ledTotalWidth", Json(l.ledTotalWidth)},
-        {"ledTotalHeight", Json(l.ledTotalHeight)},
-        {"unitArea", Json(l.unitArea)},
-        {"inputWindow", Json(l.inputWindow)},
-        {"outputWindow", Json(l.outputWindow)},
-        {"windowBorder", Json(l.windowBorder)},
-        {"layerBorder", Json(l.layerBorder)},
-    };
-    out << "{";
-    bool first = true;
-    for (const auto& [key, value] : fields) {
-        out << (first ? "\n  " : ",\n  ") << '"' << key << "\": " << value;
-        first = false;
-    }
-    out << "\n}\n";
+Json StatusJson(const ProcessorLink& l, const CtlKnown& k) {
+    const bool s = k.status;
+    const bool p = k.picture;
+    Json j;
+    j["switchMode"] = Known(s, l.switchMode);
+    j["language"] = Known(s, l.language);
+    j["out4Mode"] = Known(s, l.out4Mode);
+    j["windowIndex"] = Known(s, l.windowIndex);
+    j["windowInput"] = s ? Ints(l.windowInput) : Json(nullptr);
+    j["pipEnabled"] = Known(s, l.pipEnabled);
+    j["presetIndex"] = Known(s, l.presetIndex);
+    j["brightness"] = Known(p, l.brightness);
+    j["layerOrder"] = Known(k.layerOrder, l.layerOrder);
+    j["windowLayer"] = k.windowLayer ? Ints(l.windowLayer) : Json(nullptr);
+    j["transitionTime"] = Known(s, l.transitionTime);
+    j["transitionEffect"] = Known(s, l.transitionEffect);
+    j["colour"] = Known(p, l.colour);
+    j["contrast"] = Known(p, l.contrast);
+    j["resolution"] = Known(s, l.resolution);
+    j["appMode"] = Known(s, l.appMode);
+    j["outputBrightness"] = Known(p, l.outputBrightness);
+    j["inputCanvasWidth"] = Known(k.canvas, l.inputCanvasWidth);
+    j["inputCanvasHeight"] = Known(k.canvas, l.inputCanvasHeight);
+    j["outputCanvasWidth"] = Known(k.canvas, l.outputCanvasWidth);
+    j["outputCanvasHeight"] = Known(k.canvas, l.outputCanvasHeight);
+    j["ledTotalWidth"] = Known(k.ledTotal, l.ledTotalWidth);
+    j["ledTotalHeight"] = Known(k.ledTotal, l.ledTotalHeight);
+    j["unitArea"] = k.unitArea ? Rect(l.unitArea) : Json(nullptr);
+    j["inputWindow"] = Entries(l.inputWindow, k.inputWindow, Rect);
+    j["outputWindow"] = Entries(l.outputWindow, k.outputWindow, Rect);
+    j["windowBorder"] = Entries(l.windowBorder, k.windowBorder, Border);
+    j["layerBorder"] = Entries(l.layerBorder, k.layerBorder, Border);
+    return j;
 }
 
-void PrintStatusText(const ProcessorLink& l, std::ostream& out) {
-    auto line = [&](const char* label) -> std::ostream& {
-        return out << std::left << std::setw(20) << label;
+std::vector<std::string> StatusText(const ProcessorLink& l, const CtlKnown& k) {
+    std::vector<std::string> lines;
+    auto line = [&](const std::string& label, const std::string& value) {
+        lines.push_back(label + ": " + value);
     };
-    line("App. Mode:") << Named(AppModeText(l.appMode, 0), l.appMode) << "\n";
-    line("Resolution:") << Named(ResolutionText(l.resolution), l.resolution) << "\n";
-    line("Output 4:") << (l.out4Mode ? "1280x720_60Hz" : "same as the output") << "\n";
-    line("Language:") << (l.language ? "Chinese" : "English") << "\n";
-    line("Switching:") << (l.switchMode ? "preselect + TAKE" : "one-key") << "\n";
-    line("Inputs:");
-    for (int i = 0; i < 4; ++i) {
-        out << (i ? ", " : "") << Named(InputName(l.windowInput[i]), l.windowInput[i]);
+    if (k.status) {
+        line("App. Mode", Named(AppModeText(l.appMode, 0), l.appMode));
+        line("Resolution", Named(ResolutionText(l.resolution), l.resolution));
+        line("Output 4", l.out4Mode ? "1280x720_60Hz" : "same as the output");
+        line("Language", l.language ? "Chinese" : "English");
+        line("Switching", l.switchMode ? "preselect + TAKE" : "one-key");
+        std::string inputs;
+        for (int i = 0; i < 4; ++i) {
+            inputs += (i ? ", " : "") + Named(InputName(l.windowInput[i]), l.windowInput[i]);
+        }
+        line("Inputs", inputs);
+        line("PIP", l.pipEnabled ? "on" : "off");
+        line("Memory", "M" + std::to_string(l.presetIndex + 1));
+        line("Window slot", std::to_string(l.windowIndex));
+        line("Transition",
+             std::to_string(l.transitionTime) + " s, effect " + std::to_string(l.transitionEffect));
     }
-    out << "\n";
-    line("PIP:") << (l.pipEnabled ? "on" : "off") << "\n";
-    line("Memory:") << "M" << l.presetIndex + 1 << "\n";
-    line("Window slot:") << l.windowIndex << "\n";
-    line("Layer order:") << l.layerOrder << " (slots " << l.windowLayer[0] << " "
-                         << l.windowLayer[1] << " " << l.windowLayer[2] << " " << l.windowLayer[3]
-                         << ")\n";
-    line("Transition:") << l.transitionTime << " s, effect " << l.transitionEffect << "\n";
-    line("Brightness:") << l.brightness << "\n";
-    line("Contrast:") << l.contrast << "\n";
-    line("Colour:") << l.colour << "\n";
-    line("Output brightness:") << l.outputBrightness << "\n";
-    line("Input canvas:") << l.inputCanvasWidth << " x " << l.inputCanvasHeight << "\n";
-    line("Output canvas:") << l.outputCanvasWidth << " x " << l.outputCanvasHeight << "\n";
-    line("LED total:") << l.ledTotalWidth << " x " << l.ledTotalHeight << "\n";
-    line("Unit area:") << Rect(l.unitArea) << "\n";
+    if (k.layerOrder) {
+        std::string order = std::to_string(l.layerOrder);
+        if (k.windowLayer) {
+            order += " (slots";
+            for (int slot : l.windowLayer) order += " " + std::to_string(slot);
+            order += ")";
+        }
+        line("Layer order", order);
+    }
+    if (k.picture) {
+        line("Brightness", std::to_string(l.brightness));
+        line("Contrast", std::to_string(l.contrast));
+        line("Colour", std::to_string(l.colour));
+        line("Output brightness", std::to_string(l.outputBrightness));
+    }
+    if (k.canvas) {
+        line("Input canvas",
+             std::to_string(l.inputCanvasWidth) + " x " + std::to_string(l.inputCanvasHeight));
+        line("Output canvas",
+             std::to_string(l.outputCanvasWidth) + " x " + std::to_string(l.outputCanvasHeight));
+    }
+    if (k.ledTotal) {
+        line("LED total",
+             std::to_string(l.ledTotalWidth) + " x " + std::to_string(l.ledTotalHeight));
+    }
+    if (k.unitArea) {
+        line("Unit area", RectText(l.unitArea));
+    }
     // The windows of the memory in use; --json gives all sixteen.
     const int base = l.presetIndex >= 0 && l.presetIndex < 4 ? l.presetIndex * 4 : 0;
     for (int slot = 0; slot < 4; ++slot) {
-        std::string label = "Window " + std::to_string(slot) + ":";
-        line(label.c_str()) << "in " << Rect(l.inputWindow[base + slot]) << "; out "
-                            << Rect(l.outputWindow[base + slot]) << "\n";
+        const int i = base + slot;
+        if (!k.inputWindow[i] && !k.outputWindow[i]) {
+            continue;
+        }
+        std::string value;
+        if (k.inputWindow[i]) {
+            value = "in " + RectText(l.inputWindow[i]);
+        }
+        if (k.outputWindow[i]) {
+            value += (value.empty() ? "out " : "; out ") + RectText(l.outputWindow[i]);
+        }
+        line("Window " + std::to_string(slot), value);
     }
     for (int i = 0; i < 4; ++i) {
-        std::string label = "Window border " + std::to_string(i) + ":";
-        line(label.c_str()) << Border(l.windowBorder[i]) << "\n";
+        if (k.windowBorder[i]) {
+            line("Window border " + std::to_string(i), BorderText(l.windowBorder[i]));
+        }
     }
     for (int i = 0; i < 2; ++i) {
-        std::string label = "Layer border " + std::to_string(i) + ":";
-        line(label.c_str()) << Border(l.layerBorder[i]) << "\n";
+        if (k.layerBorder[i]) {
+            line("Layer border " + std::to_string(i), BorderText(l.layerBorder[i]));
+        }
     }
+    return lines;
+}
+
+void ReadTheRest(ProcessorLink& link) {
+    const int windowIndex = link.windowIndex;
+    const int layerOrder = link.layerOrder;
+    int windowLayer[4];
+    std::copy(link.windowLayer, link.windowLayer + 4, windowLayer);
+    for (int slot = 0; slot < 4; ++slot) {
+        link.windowIndex = slot;
+        WindowBorderRead(link);
+        if (slot < 2) {
+            LayerBorderRead(link);
+        }
+        WindowPairRead(link);
+    }
+    // The extra window replies carry layer bits of their own; the layer order stays as the
+    // App. Mode's read-back decoded it.
+    link.windowIndex = windowIndex;
+    link.layerOrder = layerOrder;
+    std::copy(windowLayer, windowLayer + 4, link.windowLayer);
 }

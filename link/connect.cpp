@@ -91,3 +91,7 @@ SerialFailure SerialConnectFailure(const ProcessorLink& link) {
 std::string SerialFailureText(const ProcessorLink& link) {
     return link.serialError != 0 ? std::strerror(link.serialError) : "";
 }
+
+int TransportLost(const ProcessorLink& link) {
+    return !link.transport || link.transport->HungUp() ? 1 : 0;
+}

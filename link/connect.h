@@ -13,6 +13,10 @@ int Connect(ProcessorLink& link);
 // Closes the open transport, if any; always 1. Callers set `connected` to 0 first.
 int CloseTransport(ProcessorLink& link);
 
+// 1 when the open transport can no longer carry frames (see Transport::HungUp), or none is
+// open.
+int TransportLost(const ProcessorLink& link);
+
 // Why the last serial connect could not open its port.
 enum class SerialFailure {
     kNone,              // the port opened (or the link is not serial)

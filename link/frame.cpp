@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "clock.h"
+#include "link_observer.h"
 #include "processor_link.h"
 
 CommandFrame BuildFrame(int deviceId, uint8_t code, uint8_t b3, uint8_t b4) {
@@ -19,7 +20,12 @@ CommandFrame BuildFrame(int deviceId, uint8_t code, uint8_t b3, uint8_t b4) {
 namespace {
 
 int WriteFrame(ProcessorLink& link, const CommandFrame& frame) {
-    return link.transport ? link.transport->Write(frame.data(), static_cast<int>(frame.size())) : 0;
+    const int sent =
+        link.transport ? link.transport->Write(frame.data(), static_cast<int>(frame.size())) : 0;
+    if (LinkObserver* observer = CurrentLinkObserver()) {
+        observer->FrameWritten(frame, sent == 13);
+    }
+    return sent;
 }
 
 // One read of at most `missing` bytes, never blocking.

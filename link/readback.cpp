@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "decode.h"
 #include "frame.h"
+#include "link_observer.h"
 #include "modes.h"
 #include "processor_link.h"
 
@@ -28,7 +29,11 @@ int ReadRequest(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t rep
     // A reply that came too late for its own request must not answer this one.
     DiscardQueued(link);
     SendBuiltFrame(link, BuildFrame(link.deviceId, kCmdReadState, subCode, index));
-    return ReceiveReply(link, reply) == 13 ? 1 : 0;
+    const bool complete = ReceiveReply(link, reply) == 13;
+    if (LinkObserver* observer = CurrentLinkObserver()) {
+        observer->ReplyGathered(subCode, index, reply, complete);
+    }
+    return complete ? 1 : 0;
 }
 
 int StatusRead(ProcessorLink& link) {
@@ -179,7 +184,11 @@ int VersionRead(ProcessorLink& link) {
     SendBuiltFrame(link, BuildFrame(link.deviceId, kCmdReadState, kReadVersion, 0));
     SleepMs(kVersionReplyWaitMs);
     uint8_t r[13];
-    if (ReceiveReply(link, r) != 13 || !Accepted(r, kReadVersion)) {
+    const bool complete = ReceiveReply(link, r) == 13;
+    if (LinkObserver* observer = CurrentLinkObserver()) {
+        observer->ReplyGathered(kReadVersion, 0, r, complete);
+    }
+    if (!complete || !Accepted(r, kReadVersion)) {
         return 0;
     }
     return Be16(r + 8);

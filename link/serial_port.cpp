@@ -1,6 +1,7 @@
 #include "serial_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -167,4 +168,12 @@ void CSerialPort::Close() {
     }
     handle = -1;
     isOpen = 0;
+}
+
+bool CSerialPort::HungUp() const {
+    if (handle < 0 || !isOpen) {
+        return true;
+    }
+    pollfd check{handle, POLLIN, 0};
+    return poll(&check, 1, 0) > 0 && (check.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
 }

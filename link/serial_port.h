@@ -20,6 +20,7 @@ public:
     int ReadQueued(uint8_t* buffer, int maxBytes) override;
     void DiscardQueued() override;
     void Close() override;
+    bool HungUp() const override;
     // Bytes waiting in the input queue (0 when closed).
     int Queued() const;
 

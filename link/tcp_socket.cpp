@@ -112,3 +112,12 @@ int OpenTcp(CTcpSocket& socket, uint32_t ipAddress, int port) {
     }
     return 1;
 }
+
+bool CTcpSocket::HungUp() const {
+    if (handle < 0) {
+        return true;
+    }
+    // POLLRDHUP: the peer shut its side; reply bytes alone only raise POLLIN.
+    pollfd check{handle, POLLIN | POLLRDHUP, 0};
+    return poll(&check, 1, 0) > 0 && (check.revents & (POLLERR | POLLHUP | POLLRDHUP)) != 0;
+}

@@ -16,6 +16,7 @@ public:
     int ReadQueued(uint8_t* buffer, int maxBytes) override;
     void DiscardQueued() override;
     void Close() override;
+    bool HungUp() const override;
 
     // The socket while connected, -1 otherwise.
     int handle = -1;

@@ -16,4 +16,7 @@ public:
     virtual void DiscardQueued() = 0;
     // Releases the port or socket; every later call fails or reads nothing.
     virtual void Close() = 0;
+    // Whether the other end went away: the peer closed the connection, the device was
+    // unplugged (hang-up) or the transport is closed. Never blocks, consumes nothing queued.
+    virtual bool HungUp() const = 0;
 };

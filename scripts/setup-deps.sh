@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake libgtest-dev qt6-base-dev libgl-dev fonts-noto-cjk fonts-dejavu)
+# vuz460ctl: JSON output and the sockets of its server.
+packages+=(nlohmann-json3-dev libasio-dev)
 # The Debian package and its checks; the scalable icon of the artwork program.
 packages+=(dpkg-dev fakeroot file desktop-file-utils appstream lintian qt6-svg-dev)
 

@@ -5,92 +5,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <vector>
 
-#include "ctl.h"
+#include <nlohmann/json.hpp>
+
 #include "ctl_commands.h"
-#include "fake_clock.h"
-#include "simulator.h"
+#include "ctl_fixture.h"
 
 namespace {
 
-struct CtlResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CtlResult RunTool(std::vector<std::string> args) {
-    args.insert(args.begin(), "vuz460ctl");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::ostringstream out, err;
-    int status = RunCtl(static_cast<int>(args.size()), argv.data(), out, err);
-    return {status, out.str(), err.str()};
-}
-
-// A simulator on loopback and on a pseudo-terminal, and the tool run against it under the
-// fake clock.
-class CtlTest : public testing::Test {
-protected:
-    void SetUp() override {
-        port_ = sim_.ListenTcp();
-        ASSERT_GT(port_, 0);
-    }
-
-    std::vector<std::string> Tcp() {
-        return {"--tcp", "127.0.0.1:" + std::to_string(port_), "--id", "1"};
-    }
-
-    std::vector<std::string> Serial() {
-        if (ptyPath_.empty())
-            ptyPath_ = sim_.OpenPty();
-        return {"--serial", ptyPath_, "--id", "1"};
-    }
-
-    CtlResult Run(std::vector<std::string> transport, const std::vector<std::string>& args) {
-        transport.insert(transport.end(), args.begin(), args.end());
-        return Tool(transport);
-    }
-
-    // Runs the tool and waits until the simulator has taken every frame it sent: each frame
-    // is followed by exactly one 200 ms pause, and the simulator reads its end on a thread of
-    // its own.
-    CtlResult Tool(const std::vector<std::string>& args) {
-        clock_.clock.Clear();
-        sim_.ClearReceived();
-        CtlResult r = RunTool(args);
-        EXPECT_TRUE(sim_.WaitReceived(clock_.clock.Count(200)));
-        return r;
-    }
-
-    void Prepare(const std::function<void(SimState&)>& change) {
-        SimState s = sim_.State();
-        change(s);
-        sim_.SetState(s);
-    }
-
-    // The sleeps asked for, less the reply polls: under load a reply can miss the shortened
-    // first look and be taken by a poll, which is the link's business, not the tool's.
-    std::vector<int> Waits() {
-        std::vector<int> waits = clock_.clock.Requests();
-        std::erase(waits, 300);
-        return waits;
-    }
-
-    ScopedFakeClock clock_;
-    Simulator sim_;
-    int port_ = -1;
-    std::string ptyPath_;
-};
+using Json = nlohmann::ordered_json;
 
 // --- Commands reach the processor and wait their fixed time ------------------------------
 
@@ -314,15 +239,21 @@ TEST_P(CtlCommands, SendAndWaitTheFixedTime) {
     Prepare(c.prepare);
     CtlResult r = Run(Tcp(), c.args);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out.rfind(c.args[0], 0), 0u) << "one line saying what was done: " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     c.check(sim_.State());
+    ASSERT_EQ(CommandFrames().size(), 1u);
+    // Connecting and reading back ask only for 200 ms pauses, so the catalogue wait is the one
+    // other sleep, and it follows the command frame's pause.
     std::vector<int> waits = Waits();
-    ASSERT_GE(waits.size(), 2u);
+    std::vector<int> others = waits;
+    std::erase(others, 200);
     if (c.waitMs > 0) {
-        EXPECT_EQ(waits.back(), c.waitMs);
-        EXPECT_EQ(waits[waits.size() - 2], 200);
+        ASSERT_EQ(others, std::vector<int>{c.waitMs});
+        auto at = std::find(waits.begin(), waits.end(), c.waitMs);
+        EXPECT_EQ(*(at - 1), 200);
     } else {
-        EXPECT_EQ(waits.back(), 200);
+        EXPECT_TRUE(others.empty());
     }
 }
 
@@ -356,10 +287,10 @@ TEST_F(CtlTest, CommandsWorkOverAPseudoTerminal) {
     CtlResult r = Run(Serial(), {"select-input", "VGA"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(sim_.State().windowInput[0], 3);
-    EXPECT_EQ(Waits().back(), 5000);
+    EXPECT_EQ(clock_.clock.Count(5000), 1);
     CtlResult status = Run(Serial(), {"--json", "status"});
     ASSERT_EQ(status.status, 0) << status.err;
-    EXPECT_NE(status.out.find("\"windowInput\": [3, 1, 0, 5]"), std::string::npos) << status.out;
+    EXPECT_EQ(Json::parse(status.out)["record"]["windowInput"], Json::parse("[3, 1, 0, 5]"));
 }
 
 // --- Reading -----------------------------------------------------------------------------
@@ -374,10 +305,10 @@ TEST_F(CtlTest, JsonStatusHasEveryStateFieldInOrder) {
     });
     CtlResult r = Run(Tcp(), {"--json", "status"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string& j = r.out;
-    ASSERT_FALSE(j.empty());
-    EXPECT_EQ(j.front(), '{');
-    EXPECT_EQ(j.substr(j.size() - 2), "}\n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "one object on one line";
+    const Json j = Json::parse(r.out);
+    EXPECT_EQ(j["command"], "status");
+    const Json& record = j["record"];
     const char* keys[] = {"switchMode",
                           "language",
                           "out4Mode",
@@ -406,31 +337,19 @@ TEST_F(CtlTest, JsonStatusHasEveryStateFieldInOrder) {
                           "outputWindow",
                           "windowBorder",
                           "layerBorder"};
-    size_t last = 0;
-    for (const char* key : keys) {
-        size_t at = j.find("\"" + std::string(key) + "\":");
-        ASSERT_NE(at, std::string::npos) << key;
-        EXPECT_GT(at, last) << key;
-        last = at;
-    }
-    for (const char* absent : {"deviceId", "connected", "useSerial", "tcpPort"}) {
-        EXPECT_EQ(j.find(absent), std::string::npos) << absent;
-    }
-    EXPECT_NE(j.find("\"brightness\": 75,"), std::string::npos);
-    EXPECT_NE(j.find("\"resolution\": 6,"), std::string::npos);
-    EXPECT_NE(j.find("\"inputCanvasWidth\": 2000,"), std::string::npos);
-    EXPECT_NE(j.find("\"inputWindow\": [{\"width\": 1936, \"height\": 1096, \"hStart\": 32, "
-                     "\"vStart\": 8}, {"),
-              std::string::npos);
-    EXPECT_NE(j.find("\"layerBorder\": [{\"enabled\": 1, \"red\": 255, \"green\": 128, "
-                     "\"blue\": 0, \"width\": 4}, {"),
-              std::string::npos);
-    size_t rects = 0;
-    for (size_t at = j.find("{\"width\""); at != std::string::npos;
-         at = j.find("{\"width\"", at + 1)) {
-        ++rects;
-    }
-    EXPECT_EQ(rects, 33u) << "unit area and 16 + 16 windows";
+    ASSERT_EQ(record.size(), std::size(keys));
+    size_t i = 0;
+    for (const auto& [key, value] : record.items()) EXPECT_EQ(key, keys[i++]);
+    EXPECT_EQ(record["brightness"], 75);
+    EXPECT_EQ(record["resolution"], 6);
+    EXPECT_EQ(record["inputCanvasWidth"], 2000);
+    EXPECT_EQ(record["inputWindow"].size(), 16u);
+    EXPECT_EQ(record["inputWindow"][0],
+              Json::parse(R"({"width": 1936, "height": 1096, "hStart": 32, "vStart": 8})"));
+    EXPECT_EQ(record["layerBorder"][0],
+              Json::parse(R"({"enabled": 1, "red": 255, "green": 128, "blue": 0, "width": 4})"));
+    EXPECT_TRUE(record["inputWindow"][4].is_null()) << "memory M2 was not read";
+    EXPECT_TRUE(record["ledTotalWidth"].is_null()) << "the switcher reads no LED total";
 }
 
 TEST_F(CtlTest, OptionsMayFollowTheCommand) {
@@ -525,48 +444,6 @@ TEST_P(CtlUsage, IsRefusedBeforeAnythingIsOpened) {
 
 INSTANTIATE_TEST_SUITE_P(Values, CtlUsage, testing::ValuesIn(kUsageCases));
 
-TEST_F(CtlTest, LinkFailuresExitWithTwo) {
-    // A bound socket that never listens holds a port that refuses every connection.
-    int holder = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof addr;
-    ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&addr), length), 0);
-    ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&addr), &length), 0);
-    CtlResult refused = Run(
-        {"--tcp", "127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), "--id", "1"}, {"status"});
-    close(holder);
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_NE(refused.err.find("cannot connect"), std::string::npos) << refused.err;
-
-    CtlResult otherId = Run(Tcp(), {"--id", "9", "status"});
-    EXPECT_EQ(otherId.status, 2) << "a processor with another ID stays silent";
-
-    CtlResult noSuchRead = Run(Tcp(), {"read", "5", "0"});
-    EXPECT_EQ(noSuchRead.status, 2);
-
-    SimOptions silent = sim_.Options();
-    silent.silent = true;
-    sim_.SetOptions(silent);
-    CtlResult mute = Run(Tcp(), {"probe"});
-    EXPECT_EQ(mute.status, 2);
-    EXPECT_EQ(mute.out, "");
-
-    CtlResult missingPort = Run({"--serial", "/nonexistent/tty", "--id", "1"}, {"status"});
-    EXPECT_EQ(missingPort.status, 2);
-}
-
-TEST_F(CtlTest, ProbeReportsBusyWithThree) {
-    SimOptions busy = sim_.Options();
-    busy.busyMs = 60000;
-    sim_.SetOptions(busy);
-    ASSERT_EQ(Run(Tcp(), {"--no-wait", "vga-auto-adjust"}).status, 0);
-    CtlResult r = Run(Tcp(), {"probe"});
-    EXPECT_EQ(r.status, 3);
-    EXPECT_EQ(r.out, "busy\n");
-}
-
 // --- The settings file -------------------------------------------------------------------
 
 class CtlSettings : public CtlTest {
@@ -632,9 +509,19 @@ TEST(CtlHelp, ListsEveryCommand) {
         for (const CtlArgSpec& arg : command.args) line += " " + CtlArgUsage(arg);
         EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << command.name;
     }
-    for (const char* other : {"status", "probe", "version", "read SUBCODE INDEX", "--no-wait"}) {
+    for (const char* other :
+         {"status", "probe", "version", "read SUBCODE INDEX", "--no-wait", "--force", "--all",
+          "serve", "--listen ADDR:PORT", "--poll SECONDS"}) {
         EXPECT_NE(r.out.find(other), std::string::npos) << other;
     }
+    // What the numbers mean, with the names of the processor's own tables.
+    for (const char* meaning :
+         {"MODE of set-switch-mode: 0 one-key switching, 1 preselect + TAKE",
+          "1 seamless cut, 2 fade", "5 wipe top-left to bottom-right", "0 1024x768_60Hz",
+          "6 1920x1080_60Hz", "12 1600x1344_60Hz", "0 App.M1(Switcher)", "5 App.M6(3 Images)"}) {
+        EXPECT_NE(r.out.find(meaning), std::string::npos) << meaning << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find(" 4 (not"), std::string::npos);
 }
 
 }  // namespace

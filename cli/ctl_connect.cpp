@@ -1,0 +1,44 @@
+#include "ctl_connect.h"
+
+#include <sstream>
+
+#include "connect.h"
+#include "processor_link.h"
+#include "serial_port.h"
+
+std::string LinkWhere(const ProcessorLink& link) {
+    std::ostringstream s;
+    if (link.useSerial) {
+        s << "serial port " << SerialDevicePath(link.comName);
+    } else {
+        const uint32_t a = link.ipAddress;
+        s << "TCP " << (a >> 24) << "." << (a >> 16 & 255) << "." << (a >> 8 & 255) << "."
+          << (a & 255) << ":" << link.tcpPort;
+    }
+    s << ", device ID " << link.deviceId;
+    return s.str();
+}
+
+std::string ConnectCtl(ProcessorLink& link, CtlReported& reported) {
+    reported.Reset();
+    if (!Connect(link)) {
+        // Connect writes its first frame only once the transport is open.
+        if (reported.FramesWritten() == 0) {
+            return "refused: cannot open " + LinkWhere(link);
+        }
+        return "no answer: " + LinkWhere(link) +
+               " opened, but no processor answered (check the device ID and that the processor "
+               "is on)";
+    }
+    // Processors ignore frames for other IDs; one that answers anyway tells its own in byte 1.
+    if (reported.AnsweringId() != link.deviceId) {
+        const std::string message = "wrong device ID: the processor at " + LinkWhere(link) +
+                                    " answers as device ID " +
+                                    std::to_string(reported.AnsweringId());
+        link.connected = 0;
+        CloseTransport(link);
+        return message;
+    }
+    reported.TakeFrames();
+    return "";
+}

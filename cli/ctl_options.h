@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What one command line, or one line of a serve client, asks for.
+struct CtlOptions {
+    std::string serial;
+    std::string tcpHost;
+    uint32_t tcpAddress = 0;
+    int tcpPort = -1;
+    int deviceId = -1;
+    bool json = false;
+    bool noWait = false;
+    bool force = false;
+    bool all = false;
+    bool help = false;
+    bool version = false;
+    // serve: where to listen and how often to read the status unasked (0 = never).
+    uint32_t listenAddress = 0x7F000001;
+    int listenPort = -1;
+    int pollSeconds = 0;
+    std::string command;
+    std::vector<std::string> args;
+};
+
+constexpr int kDefaultServePort = 4460;
+
+// False with a message for anything the words get wrong. Options may stand before or after
+// the command: no command argument begins with "--". A client of the server may give only
+// the options that shape one answer: the transport, the device ID and the server's own
+// settings are fixed when it starts.
+bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOptions& o,
+                   std::string& error);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <atomic>
+#include <ostream>
+
+// How a command's catalogue wait is kept.
+struct CtlPacing {
+    // A terminal to count down on ("waiting 5 s for the processor …"), or none.
+    std::ostream* countdown = nullptr;
+    // Set when the tool must stop: the rest of a wait is then given up.
+    const std::atomic<bool>* stopping = nullptr;
+};
+
+// Sleeps `ms` through the clock: in one piece when nobody watches, in steps of at most a
+// second while counting down or while a stop may come. False when stopped early.
+bool KeepWait(int ms, const CtlPacing& pacing);
