@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
+#include "common/page_labels.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "modes.h"
@@ -59,18 +60,6 @@ constexpr TextKey kFieldCaptions[Mosaic::kGroups][4] = {
     {TextKey::kInWidth, TextKey::kInHeight, TextKey::kInHStart, TextKey::kInVStart},
     {TextKey::kOutWidth, TextKey::kOutHeight, TextKey::kOutHStart, TextKey::kOutVStart},
 };
-
-QLabel* NewLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return label;
-}
-
-QFrame* NewFrame(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::Box);
-    return frame;
-}
 
 }  // namespace
 

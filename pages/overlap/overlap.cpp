@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
+#include "common/page_labels.h"
 #include "diagram_button.h"
 #include "dialog_units.h"
 #include "fonts.h"
@@ -45,12 +46,6 @@ constexpr int kCanvasHeight = 256;
 // Tiles of image windows: the word "IMG" with the image number, size and position below.
 constexpr int kRoleImage = 2;
 constexpr int kLabelStyle = 4;
-
-QLabel* NewLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(alignment);
-    return label;
-}
 
 }  // namespace
 

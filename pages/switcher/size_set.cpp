@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
+#include "common/page_labels.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "modes.h"
@@ -49,18 +50,6 @@ constexpr int kCanvasHeight = 160;
 constexpr int kControlsX = 7 + kControlLabelWidth;
 constexpr int kFieldsX = 7 + kGeometryLabelWidth;
 constexpr int kAutoX = kRowX + 6 * kButtonStep + 6;
-
-QLabel* NewLabel(QWidget* parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(parent);
-    label->setAlignment(alignment);
-    return label;
-}
-
-QFrame* NewFrame(QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::Box);
-    return frame;
-}
 
 }  // namespace
 
