@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "clock.h"
+#include "common/drop_down_list.h"
 #include "common/page_buttons.h"
 #include "connect.h"
 #include "connect_failure.h"
@@ -24,11 +25,12 @@
 
 namespace {
 
-constexpr int kFixedPortNames = 20;  // "COM1" .. "COM20"
 constexpr int kDeviceIds = 255;
 constexpr int kDeviceIdRadios = 6;
-// Closed height of a drop-down list; the resource height is that of its open list.
+// Closed height of a drop-down list; the layout height is that of its open list.
 constexpr int kDropDownHeight = 12;
+constexpr int kPortListOpenHeight = 50;
+constexpr int kDeviceIdListOpenHeight = 130;
 // A failed connect's message follows after this pause.
 constexpr int kConnectFailurePauseMs = 1000;
 
@@ -63,8 +65,11 @@ void CInformation::CreateControls() {
     connect(networkRadio, &QRadioButton::clicked, this, [this] { OnTransportRadio(0); });
 
     serialLabel = new QLabel(this);
-    portList = new QComboBox(this);
+    portList = new CDropDownList(this);
     portList->setObjectName(QStringLiteral("portList"));
+    // The operator may type a device path that no search finds.
+    portList->setEditable(true);
+    portList->setInsertPolicy(QComboBox::NoInsert);
     portsFound = new QPlainTextEdit(this);
     portsFound->setObjectName(QStringLiteral("portsFound"));
     portsFound->setReadOnly(true);
@@ -91,7 +96,7 @@ void CInformation::CreateControls() {
         deviceIdRadios[k - 1] = radio;
         layout.Add({{radio, {30 + 26 * (k - 1), 150, 24, 10}}});
     }
-    deviceIdList = new QComboBox(this);
+    deviceIdList = new CDropDownList(this);
     deviceIdList->setObjectName(QStringLiteral("deviceIdList"));
 
     connectButton = CreatePageButton(style, this, QString());
@@ -120,13 +125,15 @@ void CInformation::CreateControls() {
         {autoConnectBox, {155, 185, 41, 10}, TextKey::kCommAutoConnect},
     });
     layout.Place(units);
+    portList->SetOpenHeight(units.Y(kPortListOpenHeight));
+    deviceIdList->SetOpenHeight(units.Y(kDeviceIdListOpenHeight));
 }
 
 void CInformation::InitControls() {
     const ProcessorLink& link = *theLink;
     (link.useSerial != 0 ? serialRadio : networkRadio)->setChecked(true);
 
-    FillPortList();
+    FillPortList(QString::fromStdString(link.comName));
 
     addressEdit->SetText(QString::fromStdString(link.ipText));
     tcpPortEdit->setText(QString::number(link.tcpPort));
@@ -141,17 +148,28 @@ void CInformation::InitControls() {
     connect(deviceIdList, &QComboBox::currentIndexChanged, this, &CInformation::OnDeviceIdList);
 }
 
-// COM1..COM20 as the processor's software always offered them, then the ports this machine has,
-// by device path. A name that is neither leaves the list without a selection.
-void CInformation::FillPortList() {
-    for (int n = 1; n <= kFixedPortNames; ++n) {
-        portList->addItem(QStringLiteral("COM%1").arg(n));
+// The ports this machine has, each once, and `current` among them even when no port answers
+// to it: a name from the settings file is kept as it is, never replaced by a guess.
+void CInformation::FillPortList(const QString& current) {
+    const std::vector<SerialPortEntry> ports = AvailableSerialPorts();
+    portList->clear();
+    for (const std::string& name : PortListNames(ports, current.toStdString())) {
+        portList->addItem(QString::fromStdString(name));
+        for (const SerialPortEntry& port : ports) {
+            if (NamesPort(name, port)) {
+                QString tip = QString::fromStdString(port.path);
+                if (!port.description.empty()) {
+                    tip = QString::fromStdString(port.description) + QStringLiteral(", ") + tip;
+                }
+                portList->setItemData(portList->count() - 1, tip, Qt::ToolTipRole);
+                break;
+            }
+        }
     }
-    for (const SerialPortEntry& port : AvailableSerialPorts()) {
-        portList->addItem(QString::fromStdString(port.path));
-    }
-    portList->setCurrentIndex(portList->findText(QString::fromStdString(theLink->comName),
-                                                 Qt::MatchExactly | Qt::MatchCaseSensitive));
+    portList->setCurrentIndex(
+        current.isEmpty() ? -1
+                          : portList->findText(current, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    portList->setEditText(current);
 }
 
 void CInformation::CheckDeviceIdRadio(int deviceId) {
@@ -213,6 +231,8 @@ void CInformation::OnGet() {
         lines << line;
     }
     portsFound->setPlainText(lines.join(QLatin1Char('\n')));
+    // A port plugged in since the page opened can be picked now; the name shown stays.
+    FillPortList(portList->currentText().trimmed());
 }
 
 void CInformation::OnConnect() {
@@ -226,8 +246,7 @@ void CInformation::OnConnect() {
         link.ipText = addressEdit->Text().toStdString();
         link.ipAddress = addressEdit->Address();
         link.tcpPort = tcpPortEdit->text().toInt();
-        link.comName =
-            portList->currentIndex() >= 0 ? portList->currentText().toStdString() : std::string();
+        link.comName = portList->currentText().trimmed().toStdString();
         operations.Run({.text = ProgressText::kConnecting,
                         .readBack = [this] { ConnectWorker(); },
                         // After an Escape the page went on before the connect ended; its

@@ -6,10 +6,10 @@
 #include "common/page_layout.h"
 #include "round_button.h"
 
+class CDropDownList;
 class CIpAddressEdit;
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +28,7 @@ public:
 private:
     void CreateControls();
     void InitControls();
-    void FillPortList();
+    void FillPortList(const QString& current);
     void CheckDeviceIdRadio(int deviceId);
     void OnTransportRadio(int serial);
     void OnDeviceIdRadio(int number);
@@ -47,7 +47,7 @@ private:
     QRadioButton* networkRadio = nullptr;
     QButtonGroup* transportGroup = nullptr;
     QLabel* serialLabel = nullptr;
-    QComboBox* portList = nullptr;
+    CDropDownList* portList = nullptr;
     QPlainTextEdit* portsFound = nullptr;  // the ports Get found, one a line
     CRoundButton* getButton = nullptr;
     QLabel* networkLabel = nullptr;
@@ -57,7 +57,7 @@ private:
     QGroupBox* deviceIdFrame = nullptr;
     QRadioButton* deviceIdRadios[6] = {};
     QButtonGroup* deviceIdGroup = nullptr;
-    QComboBox* deviceIdList = nullptr;  // "1".."255"
+    CDropDownList* deviceIdList = nullptr;  // "1".."255"
     CRoundButton* connectButton = nullptr;
     QCheckBox* autoConnectBox = nullptr;
 

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <tuple>
+
+#include "serial_port.h"
 
 namespace fs = std::filesystem;
 
@@ -78,6 +81,33 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     return split(a) < split(b);
 }
 
+// Device path -> its /dev/serial/by-id link; the first link in name order when there are more.
+std::map<std::string, std::string> StableNames(const std::string& devDir) {
+    std::vector<fs::path> links;
+    std::error_code error;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(devDir) / "serial" / "by-id", error)) {
+        links.push_back(entry.path());
+    }
+    std::sort(links.begin(), links.end());
+    std::map<std::string, std::string> names;
+    for (const fs::path& link : links) {
+        const fs::path device = fs::canonical(link, error);
+        if (!error) {
+            names.emplace(device.string(), link.string());
+        }
+    }
+    return names;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) {
+        return true;
+    }
+    std::error_code error;
+    return fs::equivalent(a, b, error) && !error;
+}
+
 }  // namespace
 
 std::vector<SerialPortEntry> FindSerialPorts(const std::string& ttyClassDir,
@@ -91,12 +121,48 @@ std::vector<SerialPortEntry> FindSerialPorts(const std::string& ttyClassDir,
         }
     }
     std::sort(names.begin(), names.end(), NaturalLess);
+    const std::map<std::string, std::string> stableNames = StableNames(devDir);
     std::vector<SerialPortEntry> ports;
     for (const std::string& name : names) {
-        ports.push_back(
-            {(fs::path(devDir) / name).string(), Describe(fs::path(ttyClassDir) / name)});
+        SerialPortEntry port{(fs::path(devDir) / name).string(),
+                             Describe(fs::path(ttyClassDir) / name)};
+        const fs::path device = fs::canonical(port.path, error);
+        if (!error) {
+            const auto stable = stableNames.find(device.string());
+            if (stable != stableNames.end()) {
+                port.stableName = stable->second;
+            }
+        }
+        ports.push_back(std::move(port));
     }
     return ports;
+}
+
+bool NamesPort(const std::string& name, const SerialPortEntry& port) {
+    if (name.empty()) {
+        return false;
+    }
+    const std::string device = SerialDevicePath(name);
+    return SameFile(device, port.path) ||
+           (!port.stableName.empty() && SameFile(device, port.stableName));
+}
+
+std::vector<std::string> PortListNames(const std::vector<SerialPortEntry>& ports,
+                                       const std::string& loaded) {
+    std::vector<std::string> names;
+    bool loadedNamed = false;
+    for (const SerialPortEntry& port : ports) {
+        if (!loadedNamed && NamesPort(loaded, port)) {
+            names.push_back(loaded);
+            loadedNamed = true;
+        } else {
+            names.push_back(port.stableName.empty() ? port.path : port.stableName);
+        }
+    }
+    if (!loaded.empty() && !loadedNamed) {
+        names.push_back(loaded);
+    }
+    return names;
 }
 
 void SetSerialPortSource(SerialPortSource source) {

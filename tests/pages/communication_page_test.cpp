@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -14,9 +16,11 @@
 #include "communication/information.h"
 #include "communication/ip_address_edit.h"
 #include "communication/serial_ports.h"
+#include "dialog_units.h"
 #include "profile.h"
 #include "round_button.h"
 #include "setup_page_fixture.h"
+#include "transport.h"
 
 namespace {
 
@@ -85,24 +89,96 @@ TEST_F(CommunicationPageTest, ShowsTheSettingsOfTheRecord) {
     EXPECT_EQ(ConnectCaption(), QStringLiteral("Connect"));
 }
 
-TEST_F(CommunicationPageTest, PortListOffersComNamesThenThePortsOfTheMachine) {
-    machinePorts = {{"/dev/ttyUSB0", "FT232R USB UART"}, {"/dev/ttyACM0", ""}};
+TEST_F(CommunicationPageTest, PortListOffersThePortsOfTheMachineAndKeepsTheLoadedName) {
+    machinePorts = {{"/dev/ttyS0", "serial"},
+                    {"/dev/ttyUSB0", "FT232R USB UART", "/dev/serial/by-id/usb-FTDI_A5-port0"},
+                    {"/dev/ttyACM0", ""}};
+    const std::string byId = "/dev/serial/by-id/usb-FTDI_A5-port0";
     struct Case {
         const char* comName;
+        std::vector<std::string> names;
         int selected;
     };
-    const Case cases[] = {{"COM1", 0},  {"COM20", 19},        {"COM21", -1},
-                          {"com3", -1}, {"/dev/ttyUSB0", 20}, {"/dev/ttyACM0", 21},
-                          {"", -1},     {"/dev/ttyUSB9", -1}};
+    const Case cases[] = {
+        // Each port once, by the name the file gives it, else by its stable name.
+        {"", {"/dev/ttyS0", byId, "/dev/ttyACM0"}, -1},
+        {"COM1", {"COM1", byId, "/dev/ttyACM0"}, 0},
+        {"/dev/ttyUSB0", {"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyACM0"}, 1},
+        {byId.c_str(), {"/dev/ttyS0", byId, "/dev/ttyACM0"}, 1},
+        // Names that no port answers to stay, as the file has them.
+        {"COM21", {"/dev/ttyS0", byId, "/dev/ttyACM0", "COM21"}, 3},
+        {"/dev/pts/9", {"/dev/ttyS0", byId, "/dev/ttyACM0", "/dev/pts/9"}, 3},
+    };
     for (const Case& c : cases) {
         StartWith(std::string("SerialTcp=1\nComName=") + c.comName + "\n");
         OpenPage();
         auto* list = Child<QComboBox>("portList");
-        ASSERT_EQ(list->count(), 22);
-        EXPECT_EQ(list->itemText(19), QStringLiteral("COM20"));
-        EXPECT_EQ(list->itemText(20), QStringLiteral("/dev/ttyUSB0"));
+        std::vector<std::string> names;
+        for (int i = 0; i < list->count(); ++i) {
+            names.push_back(list->itemText(i).toStdString());
+        }
+        EXPECT_EQ(names, c.names) << c.comName;
         EXPECT_EQ(list->currentIndex(), c.selected) << c.comName;
+        EXPECT_EQ(list->currentText().toStdString(), c.comName);
     }
+    auto* list = Child<QComboBox>("portList");
+    EXPECT_EQ(list->itemData(1, Qt::ToolTipRole).toString(),
+              QStringLiteral("FT232R USB UART, /dev/ttyUSB0"));
+}
+
+// Opening and closing the page, with or without Connect, never loses the file's port name.
+TEST_F(CommunicationPageTest, PortNameFromTheFileSurvivesThePage) {
+    const std::string pty = sim->OpenPty();
+    ASSERT_FALSE(pty.empty());
+    for (const std::string& comName : {pty, std::string("/dev/serial/by-id/usb-gone-port0")}) {
+        StartWith("SerialTcp=1\nDeviceID=1\nComName=" + comName + "\n");
+        OpenPage();
+        page->reject();
+        SaveSettings(*link);
+        EXPECT_EQ(Setting("ComName"), comName);
+        OpenPage();
+        Child<CRoundButton>("connectButton")->click();
+        EXPECT_EQ(link->comName, comName);
+        EXPECT_EQ(Setting("ComName"), comName);
+    }
+    EXPECT_EQ(link->connected, 0);  // the by-id link does not exist
+    CloseTransport(*link);
+}
+
+TEST_F(CommunicationPageTest, TypedDevicePathConnects) {
+    const std::string pty = sim->OpenPty();
+    ASSERT_FALSE(pty.empty());
+    StartWith("SerialTcp=1\nDeviceID=1\nComName=COM1\n");
+    OpenPage();
+    auto* list = Child<QComboBox>("portList");
+    ASSERT_TRUE(list->isEditable());
+    list->lineEdit()->selectAll();
+    for (QChar c : QString::fromStdString(" " + pty)) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(list->lineEdit(), &key);
+    }
+    Child<CRoundButton>("connectButton")->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(link->connected, 1);
+    EXPECT_EQ(Setting("ComName"), pty);
+}
+
+// Two hundred and fifty-five IDs open as a list of the layout's 130 dialog units, not as tall
+// as the screen.
+TEST_F(CommunicationPageTest, DeviceIdListOpensAtItsLayoutHeight) {
+    StartWith("DeviceID=100\n");
+    OpenPage();
+    page->show();
+    auto* list = Child<QComboBox>("deviceIdList");
+    list->showPopup();
+    QApplication::processEvents();
+    const QWidget* popup = list->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const DialogUnits units(page->font());
+    EXPECT_LE(list->height() + popup->height(), units.Y(130) + 4);
+    EXPECT_GE(popup->height(), units.Y(130) / 2);
+    EXPECT_GE(popup->geometry().top(), list->mapToGlobal(QPoint(0, 0)).y() + list->height() - 1);
+    list->hidePopup();
 }
 
 TEST_F(CommunicationPageTest, DeviceIdRadiosAndListFollowEachOther) {
@@ -193,7 +269,7 @@ TEST_F(CommunicationPageTest, ConnectCopiesTheControlsIntoTheRecordAndSaves) {
     OpenPage();
     TypeAddress("127", "0", "0", "1");
     Child<QLineEdit>("tcpPortEdit")->setText(QString::number(simPort));
-    Child<QComboBox>("portList")->setCurrentIndex(1);
+    Child<QComboBox>("portList")->setEditText(QStringLiteral("COM2"));
 
     Child<CRoundButton>("connectButton")->click();
 
@@ -235,14 +311,13 @@ TEST_F(CommunicationPageTest, FailedConnectReportsAfterASecondAndStillSaves) {
     EXPECT_EQ(ConnectCaption(), QStringLiteral("连接"));
 }
 
-TEST_F(CommunicationPageTest, Com21LeavesTheListUnselectedAndConnectTriesNoPort) {
+TEST_F(CommunicationPageTest, Com21IsKeptAndConnectTriesThatPort) {
     StartWith("SerialTcp=1\nComName=COM21\n");
     OpenPage();
-    EXPECT_EQ(Child<QComboBox>("portList")->currentIndex(), -1);
     Child<CRoundButton>("connectButton")->click();
 
-    EXPECT_EQ(link->comName, "");
-    EXPECT_EQ(Setting("ComName"), "");
+    EXPECT_EQ(link->comName, "COM21");
+    EXPECT_EQ(Setting("ComName"), "COM21");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("System information"));
     EXPECT_EQ(messages[0].text, QStringLiteral("Connection failed\nNo such port."));
@@ -306,13 +381,17 @@ TEST_F(CommunicationPageTest, GetListsTheFoundPortsWithTheirDescriptions) {
     Child<CRoundButton>("getButton")->click();
     EXPECT_EQ(found->toPlainText(),
               QStringLiteral("/dev/ttyS0 (serial)\n/dev/ttyUSB0 (FT232R USB UART)\n/dev/ttyACM0"));
-    EXPECT_EQ(Child<QComboBox>("portList")->count(), 23);
+    auto* list = Child<QComboBox>("portList");
+    EXPECT_EQ(list->count(), 3);
 
-    // A second Get replaces the list.
+    // A second Get replaces the list, and list 1038 follows the machine, keeping what it shows.
     machinePorts.pop_back();
+    list->setCurrentIndex(2);
     Child<CRoundButton>("getButton")->click();
     EXPECT_EQ(found->toPlainText(),
               QStringLiteral("/dev/ttyS0 (serial)\n/dev/ttyUSB0 (FT232R USB UART)"));
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentText(), QStringLiteral("/dev/ttyACM0"));
 }
 
 // Closing leaves the saving to the main window; what it saves is what the page took at once.

@@ -94,6 +94,49 @@ TEST_F(SerialPortsTest, FindsRealPortsInNaturalOrderWithDescriptions) {
     EXPECT_EQ(ports[3].description, "FT232R USB UART");
 }
 
+TEST_F(SerialPortsTest, UsbAdaptersCarryTheirByIdLink) {
+    Device("usb1/1-1/ttyUSB0", "ftdi_sio");
+    Device("usb1/1-2/ttyUSB1", "ftdi_sio");
+    Device("pnp0/00:01", "serial");
+    Tty("ttyUSB0", "usb1/1-1/ttyUSB0", "");
+    Tty("ttyUSB1", "usb1/1-2/ttyUSB1", "");
+    Tty("ttyS0", "pnp0/00:01", "4");
+    const fs::path byId = root + "/dev/serial/by-id";
+    fs::create_directories(byId);
+    fs::create_symlink("../../ttyUSB1", byId / "usb-Prolific_PL2303-if00-port0");
+    fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R_A5-if00-port0");
+
+    const std::vector<SerialPortEntry> ports = Find();
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].stableName, "");
+    EXPECT_EQ(ports[1].stableName, (byId / "usb-FTDI_FT232R_A5-if00-port0").string());
+    EXPECT_EQ(ports[2].stableName, (byId / "usb-Prolific_PL2303-if00-port0").string());
+    EXPECT_TRUE(NamesPort(ports[1].stableName, ports[1]));
+    EXPECT_TRUE(NamesPort(root + "/dev/ttyUSB1", ports[2]));
+    EXPECT_FALSE(NamesPort(root + "/dev/ttyUSB1", ports[1]));
+    EXPECT_EQ(
+        PortListNames(ports, root + "/dev/ttyUSB0"),
+        (std::vector<std::string>{ports[0].path, root + "/dev/ttyUSB0", ports[2].stableName}));
+}
+
+TEST(PortListNamesTest, ComNamesMapToBuiltInPorts) {
+    const std::vector<SerialPortEntry> ports = {{"/dev/ttyS0", ""}, {"/dev/ttyS2", ""}};
+    struct Case {
+        const char* loaded;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"COM3", {"/dev/ttyS0", "COM3"}},
+        {"COM1", {"COM1", "/dev/ttyS2"}},
+        {"COM2", {"/dev/ttyS0", "/dev/ttyS2", "COM2"}},
+        {"ttyS2", {"/dev/ttyS0", "ttyS2"}},
+        {"", {"/dev/ttyS0", "/dev/ttyS2"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PortListNames(ports, c.loaded), c.names) << c.loaded;
+    }
+}
+
 TEST_F(SerialPortsTest, NoTtyClassFindsNothing) {
     EXPECT_TRUE(FindSerialPorts(root + "/nothing", root + "/dev").empty());
 }
