@@ -1,5 +1,6 @@
 #include "round_button.h"
 
+#include <QFontInfo>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -44,6 +45,11 @@ void StretchCopy(const QImage& source, int sx, int sy, int sw, int sh, QImage& t
         }
     }
 }
+
+// Clear space between a caption's strokes and the edge of the face.
+constexpr int kCaptionMarginPx = 1;
+// Below this a caption is not made any smaller; it is clipped instead.
+constexpr int kSmallestCaptionPx = 7;
 
 }  // namespace
 
@@ -222,14 +228,87 @@ void CRoundButton::ComposeStateImages() {
     }
 }
 
+QRect CRoundButton::CaptionArea(const QSize& size) const {
+    // The edges are the sprite's outer r pixels scaled to the corner size k; of those, the
+    // ring and its blend into the face take r - (ri - bw / 2).
+    const double R = style != nullptr ? style->outerRadius : 10.0;
+    const double bw = style != nullptr ? style->ringWidth : 2.0;
+    const double c = style != nullptr ? style->ringFraction : 0.2;
+    const int r = static_cast<int>(std::ceil(R + bw * 0.5));
+    const double ri = Clamp((1.0 - c) * R, 0.0, R);
+    const int k = std::min({r, size.width() / 2, size.height() / 2});
+    const int ring = r > 0 ? static_cast<int>(std::ceil((r - (ri - bw * 0.5)) * k / r)) : 0;
+    const int inset = ring + kCaptionMarginPx;
+    return QRect(QPoint(0, 0), size).adjusted(inset, inset, -inset, -inset);
+}
+
+namespace {
+
+// Rows of `caption`'s strokes in `font`, relative to the baseline (negative above it); an
+// empty result when nothing is drawn. Measured as drawn: font metrics overstate the strokes
+// of glyphs that come from fallback fonts, as Chinese glyphs in a Latin button font do.
+std::pair<int, int> InkRows(const QString& caption, const QFont& font, int width) {
+    const QFontMetrics metrics(font);
+    const int baseline = metrics.height() * 2;
+    QImage probe(std::max(1, width), baseline * 2, QImage::Format_Grayscale8);
+    probe.fill(Qt::white);
+    {
+        QPainter painter(&probe);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(0, baseline), caption);
+    }
+    int top = probe.height();
+    int bottom = -1;
+    for (int y = 0; y < probe.height(); ++y) {
+        const uchar* line = probe.constScanLine(y);
+        if (!std::all_of(line, line + probe.width(), [](uchar v) { return v == 255; })) {
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    return {top - baseline, bottom - baseline};
+}
+
+}  // namespace
+
+CRoundButton::CaptionLayout CRoundButton::LayOutCaption(const QString& caption,
+                                                        const QSize& size) const {
+    const QRect area = CaptionArea(size);
+    CaptionLayout layout{buttonFont, QPointF()};
+    for (int px = QFontInfo(buttonFont).pixelSize(); px >= kSmallestCaptionPx; --px) {
+        layout.font.setPixelSize(px);
+        const QFontMetricsF metrics(layout.font);
+        const qreal advance = metrics.horizontalAdvance(caption);
+        const auto [top, bottom] = InkRows(caption, layout.font, static_cast<int>(advance) + 2);
+        // Centred from the top of the strokes down to the baseline, so that descenders and
+        // the overhang of Chinese glyphs do not lift one caption above its neighbours, unless
+        // the overhang would then leave the area.
+        int baseline = bottom < top
+                           ? size.height() / 2
+                           : (area.top() + area.bottom() + 1 - top - std::min(bottom, 0)) / 2;
+        if (baseline + bottom > area.bottom()) {
+            baseline = area.bottom() - bottom;
+        }
+        layout.origin = QPointF((size.width() - advance) / 2, baseline);
+        if (advance <= area.width() && baseline + top >= area.top() &&
+            baseline + bottom <= area.bottom()) {
+            break;
+        }
+    }
+    return layout;
+}
+
 void CRoundButton::DrawCaptions() {
     QPainter painter(&stateImages);
-    painter.setFont(buttonFont);
+    const CaptionLayout layout = LayOutCaption(cachedCaption, cachedRect.size());
+    painter.setFont(layout.font);
     painter.setBackgroundMode(Qt::TransparentMode);
     const int h = cachedRect.height();
     for (int s = 0; s < CRoundButtonStyle::kRows; ++s) {
         painter.setPen(QColor(textColors[s]));
-        const QRect line(0, s * h, cachedRect.width(), h);
-        painter.drawText(line, Qt::AlignCenter | Qt::TextSingleLine, cachedCaption);
+        // A caption too long even in the smallest size stays within its own state image.
+        painter.setClipRect(0, s * h, cachedRect.width(), h);
+        painter.drawText(layout.origin + QPointF(0, s * h), cachedCaption);
     }
 }

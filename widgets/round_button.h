@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QRgb>
 #include <QString>
@@ -70,6 +71,17 @@ public:
     int RenderCountForTest() const { return renderCount; }
 
     QSize sizeHint() const override;
+
+    // Where a caption may stand on a button of `size`: the face inside the ring, less a
+    // margin, so that no stroke touches the ring or the face's shaded edge.
+    QRect CaptionArea(const QSize& size) const;
+    // How a caption is drawn on a button of `size`: the button font, made smaller where the
+    // caption would not fit CaptionArea(size), and the start of its baseline.
+    struct CaptionLayout {
+        QFont font;
+        QPointF origin;
+    };
+    CaptionLayout LayOutCaption(const QString& caption, const QSize& size) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -149,7 +149,9 @@ void CGeometryRow::Place(const DialogUnits& units, int x, int y, int labelWidth,
         }
         left += fieldGap;
     }
-    const QRect save = units.ToPixels(left + 4, y, saveWidth, kRowHeightDu);
+    // A unit taller than the fields above and below: on the fields' height a round button's
+    // face leaves too little room for a Chinese caption.
+    const QRect save = units.ToPixels(left + 4, y - 1, saveWidth, kRowHeightDu + 2);
     saveButton->setGeometry(save);
     // Just left of the Save button, centred on its height.
     marker->move(save.left() - 9 - 2, save.top() + (save.height() - 9) / 2);

@@ -147,6 +147,60 @@ TEST(RoundButtonPaint, DisabledCaptionIsGreyAndNormalCaptionBlack) {
     EXPECT_LE(grey, 140);
 }
 
+// Where the caption drew: the pixels in which a state image differs from the same button
+// without caption.
+QRect CaptionInk(CRoundButtonStyle& style, const QString& caption, const QSize& size, int row) {
+    CRoundButton plain(&style);
+    CRoundButton captioned(&style, caption);
+    for (CRoundButton* button : {&plain, &captioned}) {
+        button->SetButtonFont(QFont(QStringLiteral("Verdana"), 9));
+        button->resize(size);
+        Paint(*button);
+    }
+    QRect ink;
+    const int h = size.height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (plain.StateImagesForTest().pixel(x, y + row * h) !=
+                captioned.StateImagesForTest().pixel(x, y + row * h)) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// Chinese glyphs fill their whole em: on a low button they would touch the ring and vanish
+// into the dark face of the latched look. Every caption keeps inside the face, with margin.
+TEST(RoundButtonPaint, CaptionsStayInsideTheFace) {
+    struct Case {
+        const char* caption;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"保存", {58, 17}},       {"画面1", {66, 28}}, {"断开连接", {72, 52}},
+        {"Disconnect", {72, 52}}, {"M1", {66, 28}},    {"划像:左上->右下", {168, 28}},
+        {"Save", {58, 17}},       {"IMG1", {38, 15}},
+    };
+    CRoundButtonStyle style;
+    CRoundButton probe(&style);
+    for (const Case& c : cases) {
+        const QString caption = QString::fromUtf8(c.caption);
+        const QRect area = probe.CaptionArea(c.size);
+        for (int row : {CRoundButtonStyle::kNormal, CRoundButtonStyle::kLatched}) {
+            const QRect ink = CaptionInk(style, caption, c.size, row);
+            ASSERT_FALSE(ink.isEmpty()) << c.caption;
+            EXPECT_TRUE(area.contains(ink))
+                << c.caption << " row " << row << ": ink " << ink.x() << "," << ink.y() << " "
+                << ink.width() << "x" << ink.height();
+        }
+    }
+    // A caption that fits keeps the button's font.
+    probe.SetButtonFont(QFont(QStringLiteral("Verdana"), 9));
+    EXPECT_EQ(QFontInfo(probe.LayOutCaption(QStringLiteral("M1"), {66, 28}).font).pixelSize(),
+              QFontInfo(probe.ButtonFont()).pixelSize());
+}
+
 TEST(RoundButtonCache, RebuildsOnlyAfterSizeStyleFontOrCaptionChange) {
     CRoundButtonStyle style;
     CRoundButtonStyle other;
