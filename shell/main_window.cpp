@@ -3,7 +3,10 @@
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "advanced/advanced.h"
 #include "artwork.h"
@@ -60,6 +63,10 @@ const LabelPlace kLabelPlaces[4] = {
 };
 
 constexpr QRect kConnectButtonRect{96, 85, 41, 32};
+constexpr TextKey kConnectCaptions[] = {TextKey::kConnect, TextKey::kDisconnect};
+// Clear space beside a label's text and between any control and the window's edge.
+constexpr int kTextMarginDu = 1;
+constexpr int kEdgeMarginDu = 2;
 
 }  // namespace
 
@@ -76,9 +83,7 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
     CreateControls();
     // Placed now where it will appear, so that the automatic connect's progress dialog and
     // failure message, which come before it is shown, are centred on the screen as it will be.
-    if (const QScreen* screen = this->screen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    CentreOnScreen();
     connectButton->SetButtonFont(RoundButtonFont());
     connectButton->SetRoundButtonStyle(&roundButtonStyle);
 
@@ -96,7 +101,76 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
         label->setPalette(palette);
         label->setAutoFillBackground(true);
     }
+    FitTexts();
     SetCaptions();
+}
+
+// Labels and the Connect button grow about their centres until their texts in either language
+// fit the fonts in use; where that would cross the window's edge, the window grows and the
+// layout moves with it.
+void CCVUZ460Dlg::FitTexts() {
+    const DialogUnits units(font());
+    std::vector<std::pair<QWidget*, QRect>> places;
+    const QFontMetrics labelMetrics(labelFont);
+    for (int i = 0; i < 4; ++i) {
+        const TextKey text = kLabelPlaces[i].text;
+        const int needed = std::max(labelMetrics.horizontalAdvance(UiText(text, 1)),
+                                    labelMetrics.horizontalAdvance(UiText(text, 0))) +
+                           2 * units.X(kTextMarginDu);
+        places.emplace_back(labels[i], labels[i]->geometry());
+        QRect& rect = places.back().second;
+        if (needed > rect.width()) {
+            rect.adjust(-(needed - rect.width()) / 2, 0, 0, 0);
+            rect.setWidth(needed);
+        }
+    }
+    {
+        QRect rect = connectButton->geometry();
+        const int ring = rect.width() - connectButton->CaptionArea(rect.size()).width();
+        const QFontMetrics metrics(connectButton->ButtonFont());
+        int needed = 0;
+        for (TextKey caption : kConnectCaptions) {
+            for (int language : {0, 1}) {
+                needed =
+                    std::max(needed, metrics.horizontalAdvance(UiText(caption, language)) + ring);
+            }
+        }
+        if (needed > rect.width()) {
+            rect.adjust(-(needed - rect.width()) / 2, 0, 0, 0);
+            rect.setWidth(needed);
+        }
+        places.emplace_back(connectButton, rect);
+    }
+    const int edge = units.X(kEdgeMarginDu);
+    const int width = units.X(kWidthDu);
+    int left = 0;
+    int right = 0;
+    for (const auto& [widget, rect] : places) {
+        if (rect != widget->geometry()) {
+            left = std::max(left, edge - rect.left());
+            right = std::max(right, rect.right() + 1 + edge - width);
+        }
+    }
+    for (const auto& [widget, rect] : places) {
+        widget->setGeometry(rect);
+    }
+    if (left > 0 || right > 0) {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow()) {
+                child->move(child->pos() + QPoint(left, 0));
+            }
+        }
+        setFixedSize(width + left + right, height());
+    }
+    CentreOnScreen();
+}
+
+void CCVUZ460Dlg::CentreOnScreen() {
+    if (const QScreen* screen = this->screen()) {
+        // move() places the frame; the client area sits inside it.
+        const QPoint frame = geometry().topLeft() - pos();
+        move(screen->availableGeometry().center() - rect().center() - frame);
+    }
 }
 
 void CCVUZ460Dlg::CreateControls() {

@@ -26,6 +26,8 @@ public:
 
 private:
     void CreateControls();
+    void FitTexts();
+    void CentreOnScreen();
     void RunConnect();
     void ConnectWorker();
     void OnConnectButton();

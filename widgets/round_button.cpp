@@ -47,7 +47,7 @@ void StretchCopy(const QImage& source, int sx, int sy, int sw, int sh, QImage& t
 }
 
 // Clear space between a caption's strokes and the edge of the face.
-constexpr int kCaptionMarginPx = 1;
+constexpr int kCaptionMarginPx = 2;
 // Below this a caption is not made any smaller; it is clipped instead.
 constexpr int kSmallestCaptionPx = 7;
 

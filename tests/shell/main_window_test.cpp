@@ -187,6 +187,53 @@ TEST_F(MainWindowTest, ConnectButtonFollowsProcessorLanguageButKeepsLabelFont) {
     EXPECT_EQ(Child<QLabel>("label1128")->font().family(), QStringLiteral("Verdana"));
 }
 
+// "[Color & Brightness & Border, etc.]" is wider than label 1129 and "Disconnect" than the
+// button's face: both grow about their centres, the window with them, and every caption of
+// either language fits at its own font size.
+TEST_F(MainWindowTest, TextsFitTheirControlsInBothLanguages) {
+    for (int language : {0, 1}) {
+        StartSimulator(language);
+        WriteSettings(1, language);
+        Open();
+        const QRect inside = window->rect();
+        const struct {
+            const char* label;
+            const char* picture;
+        } pairs[] = {{"label1127", "picture1106"},
+                     {"label1128", "picture1107"},
+                     {"label1129", "picture1108"},
+                     {"label1130", "picture1109"}};
+        for (const auto& pair : pairs) {
+            auto* label = Child<QLabel>(pair.label);
+            const QRect place = label->geometry();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), place.width())
+                << pair.label << " " << language;
+            EXPECT_TRUE(inside.contains(place)) << pair.label << " " << language;
+            // Still under its picture.
+            EXPECT_LE(std::abs(place.center().x() - Child(pair.picture)->geometry().center().x()),
+                      3)
+                << pair.label << " " << language;
+        }
+        CRoundButton* button = ConnectButton();
+        for (int connected : {1, 0}) {
+            theLink->connected = connected;
+            window->SetCaptions();
+            const QString caption = button->text();
+            const QRect area = button->CaptionArea(button->size());
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(caption), area.width());
+            EXPECT_EQ(QFontInfo(button->LayOutCaption(caption, button->size()).font).pixelSize(),
+                      QFontInfo(button->ButtonFont()).pixelSize())
+                << caption.toStdString();
+        }
+        // Still between the pictures.
+        const int between =
+            (Child("picture1106")->geometry().right() + Child("picture1107")->geometry().left()) /
+            2;
+        EXPECT_LE(std::abs(button->geometry().center().x() - between), 3);
+        Restart();
+    }
+}
+
 TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
     const struct {
         int appMode;

@@ -178,9 +178,9 @@ TEST(RoundButtonPaint, CaptionsStayInsideTheFace) {
         QSize size;
     };
     const Case cases[] = {
-        {"保存", {58, 17}},       {"画面1", {66, 28}}, {"断开连接", {72, 52}},
+        {"保存", {58, 23}},       {"画面1", {66, 28}}, {"断开连接", {72, 52}},
         {"Disconnect", {72, 52}}, {"M1", {66, 28}},    {"划像:左上->右下", {168, 28}},
-        {"Save", {58, 17}},       {"IMG1", {38, 15}},
+        {"Save", {58, 23}},       {"IMG1", {38, 15}},
     };
     CRoundButtonStyle style;
     CRoundButton probe(&style);
