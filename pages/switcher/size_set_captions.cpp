@@ -23,6 +23,8 @@ void CSizeSet::SetCaptions() {
     firmwareVersion = VersionRead(*theLink);
 
     layout.SetCaptions();
+    // The window names the page, as the other pages' windows do.
+    setWindowTitle(UiText(TextKey::kSwitcherTitle));
     inputs->SetCaptions();
     times->SetCaptions();
     for (int row = 0; row < kGeometryRows; ++row) {

@@ -1,6 +1,7 @@
 #include "message_box.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -22,6 +23,23 @@ void ShowOnUiThread(QWidget* parent, const MessageRecord& record) {
         return;
     }
     QMessageBox box(parent);
+    BuildMessageBox(box, record);
+    box.exec();
+}
+
+}  // namespace
+
+int MessageBoxTitleWidth(const QString& title, const QFont& font) {
+    // The window manager draws the title, usually in a bolder face than the dialog's, beside
+    // its icon and its buttons (close, and often minimise and maximise), each about a line
+    // high and square.
+    QFont titleFont = font;
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    return metrics.horizontalAdvance(title) + 5 * (metrics.height() + 8);
+}
+
+void BuildMessageBox(QMessageBox& box, const MessageRecord& record) {
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(record.title);
     box.setText(record.text);
@@ -30,10 +48,14 @@ void ShowOnUiThread(QWidget* parent, const MessageRecord& record) {
         box.addButton(UiText(TextKey::kOk, record.chinese ? 1 : 0), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    // A short text makes the box too narrow for its title; QMessageBox sizes itself from its
+    // layout, so the width goes in as a spacer across the layout.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(MessageBoxTitleWidth(record.title, box.font()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
 }
-
-}  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QString& title) {
     MessageRecord record;

@@ -5,6 +5,8 @@
 
 #include "ui_text.h"
 
+class QFont;
+class QMessageBox;
 class QWidget;
 
 // Every message box of the program goes through ShowMessage, so tests can observe them
@@ -20,6 +22,11 @@ struct MessageRecord {
 void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QString& title = {});
 // A text of the table with its title, both in the language theLink holds at the moment.
 void ShowMessage(QWidget* parent, TextKey text, TextKey title = TextKey::kTitleSystemInformation);
+
+// The box ShowMessage shows for `record`, at least MessageBoxTitleWidth() wide.
+void BuildMessageBox(QMessageBox& box, const MessageRecord& record);
+// Width a box needs for its title bar to show `title` whole.
+int MessageBoxTitleWidth(const QString& title, const QFont& font);
 
 // Tests install a sink; every box then goes to it instead of the screen. nullptr restores.
 using MessageSink = std::function<void(const MessageRecord&)>;

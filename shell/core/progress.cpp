@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 #include "dialog_units.h"
 #include "fonts.h"
@@ -64,6 +66,7 @@ void CProgress::ShowProgress(ProgressText text, int fixedWaitMs) {
     textField->setText(Text(textIndex, language));
     waitMs = fixedWaitMs > 0 ? fixedWaitMs : 0;
     LayOut(waitMs > 0);
+    CentreOverOwner();
     if (!closeRequested.load()) {
         shownFor.start();
         UpdateCountdown();
@@ -113,6 +116,28 @@ void CProgress::CloseIfRequested() {
     if (closeRequested.load() && isVisible()) {
         done(QDialog::Accepted);
     }
+}
+
+// Every time: a window manager leaves a dialog shown before where it last was, or where it
+// likes, which after a page has come and gone was the screen's corner.
+void CProgress::CentreOverOwner() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QScreen* screen = owner != nullptr ? owner->screen() : this->screen();
+    const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+    // An owner not shown yet has been placed where it will appear (the main window before
+    // the automatic connect).
+    const QRect over = owner != nullptr ? owner->geometry() : available;
+    QRect place(QPoint(), size());
+    place.moveCenter(over.center());
+    if (available.isValid()) {
+        place.moveLeft(
+            std::clamp(place.left(), available.left(),
+                       std::max(available.left(), available.right() + 1 - place.width())));
+        place.moveTop(
+            std::clamp(place.top(), available.top(),
+                       std::max(available.top(), available.bottom() + 1 - place.height())));
+    }
+    move(place.topLeft());
 }
 
 void CProgress::LayOut(bool withCountdown) {

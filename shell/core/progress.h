@@ -64,6 +64,7 @@ protected:
 
 private:
     void CloseIfRequested();
+    void CentreOverOwner();
     void LayOut(bool withCountdown);
     void UpdateCountdown();
 

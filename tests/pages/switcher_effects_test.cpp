@@ -170,6 +170,8 @@ TEST_P(SwitcherCaptions, InTheProcessorsLanguage) {
     Open(options);
     const auto text = [](const char* s) { return QString::fromUtf8(s); };
     EXPECT_EQ(Label("title")->text(), text(c.title));
+    // The window names the page, as the other pages' windows do.
+    EXPECT_EQ(page->windowTitle(), text(c.title));
     EXPECT_EQ(Radio(QStringLiteral("oneKeySwitch"))->text(), text(c.oneKey));
     EXPECT_EQ(Radio(QStringLiteral("preselectSwitch"))->text(), text(c.preselect));
     EXPECT_EQ(Button("effect1")->text(), text(c.cut));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -180,6 +181,33 @@ TEST_F(ProgressTest, EscapeClosesEarlyWhileWorkerGoesOn) {
     });
     EXPECT_EQ(watch.shows, showsBefore + 1);
     EXPECT_FALSE(progress.isVisible());
+}
+
+// Each time it appears, over the middle of its owner, wherever the owner went in between.
+TEST_F(ProgressTest, AppearsCentredOverItsOwnerEveryTime) {
+    QWidget owner;
+    owner.resize(400, 300);
+    CProgress progress(&owner);
+    QPoint shownAt;
+    ShowWatch watch(progress);
+    watch.onShow = [&] {
+        QTimer::singleShot(0, &progress, [&] {
+            shownAt = progress.geometry().center();
+            progress.CloseProgress();
+        });
+    };
+    const QRect available = owner.screen()->availableGeometry();
+    for (const QPoint& corner : {available.topLeft() + QPoint(50, 60),
+                                 available.topLeft() + QPoint(250, 120), available.topLeft()}) {
+        owner.move(corner);
+        owner.show();
+        QApplication::processEvents();
+        progress.move(available.topLeft());  // where a window manager may leave it
+        progress.ShowProgress(ProgressText::kGettingData);
+        EXPECT_LE((shownAt - owner.geometry().center()).manhattanLength(), 1)
+            << corner.x() << "," << corner.y();
+    }
+    EXPECT_EQ(watch.shows, 3);
 }
 
 TEST_F(ProgressTest, CountdownThatRanOutShowsABusyBarInsteadOfZeroSeconds) {
