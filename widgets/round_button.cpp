@@ -46,8 +46,10 @@ void StretchCopy(const QImage& source, int sx, int sy, int sw, int sh, QImage& t
     }
 }
 
-// Clear space between a caption's strokes and the edge of the face.
-constexpr int kCaptionMarginPx = 2;
+// Clear space between a caption's strokes and the edge of the face; more at the sides, where
+// the face's shading towards the ring reads as part of the ring.
+constexpr int kCaptionMarginXPx = 2;
+constexpr int kCaptionMarginYPx = 1;
 // Below this a caption is not made any smaller; it is clipped instead.
 constexpr int kSmallestCaptionPx = 7;
 
@@ -238,8 +240,9 @@ QRect CRoundButton::CaptionArea(const QSize& size) const {
     const double ri = Clamp((1.0 - c) * R, 0.0, R);
     const int k = std::min({r, size.width() / 2, size.height() / 2});
     const int ring = r > 0 ? static_cast<int>(std::ceil((r - (ri - bw * 0.5)) * k / r)) : 0;
-    const int inset = ring + kCaptionMarginPx;
-    return QRect(QPoint(0, 0), size).adjusted(inset, inset, -inset, -inset);
+    const int insetX = ring + kCaptionMarginXPx;
+    const int insetY = ring + kCaptionMarginYPx;
+    return QRect(QPoint(0, 0), size).adjusted(insetX, insetY, -insetX, -insetY);
 }
 
 namespace {
