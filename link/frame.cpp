@@ -19,18 +19,38 @@ CommandFrame BuildFrame(int deviceId, uint8_t code, uint8_t b3, uint8_t b4) {
 
 namespace {
 
+// A transport whose other end has gone (or whose write failed) is closed at once: every later
+// frame fails at once instead of after the reply polls, and the link counts as not connected,
+// so that pages say "open the communication" rather than "busy".
+void DropLink(ProcessorLink& link) {
+    link.transport->Close();
+    link.transport.reset();
+    link.connected = 0;
+}
+
 int WriteFrame(ProcessorLink& link, const CommandFrame& frame) {
-    const int sent =
-        link.transport ? link.transport->Write(frame.data(), static_cast<int>(frame.size())) : 0;
+    const bool open = link.transport != nullptr;
+    const int sent = open ? link.transport->Write(frame.data(), static_cast<int>(frame.size())) : 0;
     if (LinkObserver* observer = CurrentLinkObserver()) {
         observer->FrameWritten(frame, sent == 13);
+    }
+    if (open && (sent == 0 || link.transport->HungUp())) {
+        DropLink(link);
     }
     return sent;
 }
 
 // One read of at most `missing` bytes, never blocking.
 int ReadSome(ProcessorLink& link, uint8_t* buffer, int missing) {
-    return link.transport ? link.transport->ReadQueued(buffer, missing) : 0;
+    if (!link.transport) {
+        return 0;
+    }
+    const int n = link.transport->ReadQueued(buffer, missing);
+    // What had arrived is taken first; a hang-up behind it then ends the link.
+    if (link.transport->HungUp()) {
+        DropLink(link);
+    }
+    return n;
 }
 
 }  // namespace
@@ -66,6 +86,9 @@ int ReceiveReply(ProcessorLink& link, uint8_t reply[13]) {
         gathered += n;
         if (gathered == 13) {
             return 13;
+        }
+        if (!link.transport) {
+            return 0;  // closed, or just lost: nothing more can arrive
         }
         SleepMs(kReplyPollMs);
         if (++attempt == kReplyPolls) {

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "connect.h"
+#include "fake_clock.h"
+#include "frame.h"
+#include "link_peer.h"
+#include "processor_link.h"
+#include "readback.h"
+#include "trace_capture.h"
+
+namespace {
+
+// A connected link whose far end the test controls.
+class LostLinkTest : public testing::TestWithParam<LinkPeer::Kind> {
+protected:
+    void SetUp() override {
+        link.deviceId = 1;
+        peer = std::make_unique<LinkPeer>(link, GetParam());
+        ASSERT_TRUE(peer->ok());
+        link.connected = 1;
+    }
+    void TearDown() override { CloseTransport(link); }
+
+    // Lets the hang-up reach the link's end (real time, bounded).
+    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+
+    ProcessorLink link;
+    std::unique_ptr<LinkPeer> peer;
+    TraceCapture trace;
+    ScopedFakeClock clock;
+};
+
+// The peer closed the connection, or the serial device hung up: the link says so at once
+// instead of polling ten times for a reply that cannot come and reporting "busy".
+TEST_P(LostLinkTest, HangUpEndsTheLinkAtOnce) {
+    peer->Close();
+    Settle();
+    EXPECT_EQ(ReadyProbe(link), 0);
+    EXPECT_EQ(link.connected, 0);
+    EXPECT_EQ(link.transport, nullptr);
+    EXPECT_EQ(clock.clock.Count(kReplyPollMs), 0);
+
+    // Later frames fail without touching a transport, each still followed by its pause.
+    clock.clock.Clear();
+    EXPECT_EQ(SendCommand(link, 0x01, 0, 1), 0);
+    uint8_t reply[13];
+    EXPECT_EQ(ReceiveReply(link, reply), 0);
+    EXPECT_EQ(clock.clock.Requests(), std::vector<int>{kFramePauseMs});
+}
+
+// Sending on a link whose peer has gone is what an operator's first click after the loss
+// does; it too ends the link, at the latest with the reply it waits for.
+TEST_P(LostLinkTest, SendAfterTheHangUpEndsTheLink) {
+    peer->Close();
+    Settle();
+    SendCommand(link, 0x03, 0, 1);
+    SendCommand(link, 0x03, 0, 2);
+    uint8_t reply[13];
+    EXPECT_EQ(ReceiveReply(link, reply), 0);
+    EXPECT_EQ(link.connected, 0);
+    EXPECT_EQ(clock.clock.Count(kReplyPollMs), 0);
+}
+
+// A processor that is there but does not answer is busy, not gone.
+TEST_P(LostLinkTest, SilentPeerStaysConnected) {
+    EXPECT_EQ(ReadyProbe(link), 0);
+    EXPECT_EQ(link.connected, 1);
+    EXPECT_NE(link.transport, nullptr);
+    EXPECT_EQ(clock.clock.Count(kReplyPollMs), kReplyPolls);
+}
+
+// Connect after a loss opens a fresh transport.
+TEST_P(LostLinkTest, ReconnectAfterALossOpensAgain) {
+    peer->Close();
+    Settle();
+    ReadyProbe(link);
+    ASSERT_EQ(link.transport, nullptr);
+    peer = std::make_unique<LinkPeer>(link, GetParam());
+    ASSERT_TRUE(peer->ok());
+    EXPECT_NE(link.transport, nullptr);
+    EXPECT_FALSE(link.transport->HungUp());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, LostLinkTest, testing::Values(LinkPeer::kPty, LinkPeer::kTcp),
+                         [](const testing::TestParamInfo<LinkPeer::Kind>& info) {
+                             return info.param == LinkPeer::kPty ? "Serial" : "Tcp";
+                         });
+
+}  // namespace
