@@ -64,9 +64,10 @@ void CBackgroundOperation::ThenOnUi(std::function<void()> step) {
     ui->laterSteps.push_back(std::move(step));
 }
 
-void CBackgroundOperation::WaitForWorker() {
-    worker.Wait();
+bool CBackgroundOperation::WaitForWorker() {
+    const bool waited = worker.Wait();
     FlushFollowUp();
+    return waited;
 }
 
 void CBackgroundOperation::FlushFollowUp() {

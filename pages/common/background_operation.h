@@ -39,9 +39,10 @@ public:
     // writes it.
     void ThenOnUi(std::function<void()> step);
 
-    // Waits for a worker that an Escape-closed dialog left running and lets its follow-up run,
-    // so that no action talks to the processor while a worker still does.
-    void WaitForWorker();
+    // Waits for a worker that an Escape-closed dialog left running, behind that dialog shown
+    // again, and lets its follow-up run, so that no action talks to the processor while a
+    // worker still does. Returns whether the worker was still running.
+    bool WaitForWorker();
     bool Running() const { return worker.Running(); }
 
     CProgress& Progress() { return *progress; }

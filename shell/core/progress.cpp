@@ -80,6 +80,27 @@ void CProgress::ShowProgress(ProgressText text, int fixedWaitMs) {
     closeRequested = false;
 }
 
+void CProgress::ShowAgain() {
+    CentreOverOwner();
+    if (!closeRequested.load()) {
+        escapeCloses = false;
+        UpdateCountdown();
+        if (waitMs > 0) {
+            countdownTimer->start();
+        }
+        exec();
+        countdownTimer->stop();
+        escapeCloses = true;
+    }
+    closeRequested = false;
+}
+
+void CProgress::reject() {
+    if (escapeCloses) {
+        QDialog::reject();
+    }
+}
+
 void CProgress::CloseProgress() {
     closeRequested = true;
     QMetaObject::invokeMethod(this, &CProgress::CloseIfRequested, Qt::QueuedConnection);

@@ -50,8 +50,16 @@ public:
     // operation's known wait down beneath the text.
     void ShowProgress(ProgressText text, int fixedWaitMs = 0);
 
+    // Modal again, for an operation still running after Escape closed the dialog: the same
+    // text, the countdown going on from where it is, and Escape no longer closes it. Returns
+    // once the operation's close has come (at once when it came already).
+    void ShowAgain();
+
     // Any thread. A close that arrives before the dialog is shown is remembered.
     void CloseProgress();
+
+    // Escape: closes the dialog, except while it is shown again.
+    void reject() override;
 
     // What the dialog shows at the moment.
     QString ShownTextForTest() const;
@@ -75,4 +83,5 @@ private:
     QTimer* countdownTimer = nullptr;
     QElapsedTimer shownFor;
     int waitMs = 0;
+    bool escapeCloses = true;
 };

@@ -25,7 +25,9 @@ public:
 
     // UI thread. Waits for a worker left running by an Escape-closed dialog, starts `routine`
     // on a new thread inside pageLock, shows `progress` modally with `textIndex` and returns
-    // once the dialog has closed: the routine finished, or the operator pressed Escape.
+    // once the dialog has closed: the routine finished, or the operator pressed Escape. After
+    // an Escape, until the routine ends, the operator's input to the program's windows is
+    // dropped, and pressing anywhere shows the dialog again: nothing is carried out late.
     void Run(CProgress& progress, ProgressText text, std::function<void()> routine,
              int fixedWaitMs = 0);
 
@@ -35,14 +37,22 @@ public:
     // Whether the last routine is still at work (the dialog may have closed on Escape).
     bool Running() const { return !routineDone.load(); }
 
-    // UI thread. Waits for the current worker, keeping the UI thread's hand-offs (message
-    // boxes from the worker) flowing meanwhile, so that the wait cannot deadlock.
-    void Wait();
+    // UI thread. Waits for the current worker: while its routine still runs, behind its
+    // progress dialog shown again, through which the worker's hand-offs (message boxes) still
+    // reach the UI thread. Returns whether the routine was still running.
+    bool Wait();
 
 private:
+    class InputGuard;
+    void Guard(bool on);
+
     std::mutex contextLock;              // guards uiContext against PostToUi on the worker
     std::unique_ptr<QObject> uiContext;  // receiver of PostToUi work
     std::thread thread;
     std::atomic<bool> routineDone{true};  // set before the worker closes the dialog
     std::atomic<bool> finished{true};     // the worker has left pageLock
+    CProgress* progress = nullptr;        // the dialog of the last routine
+    std::unique_ptr<InputGuard> guard;    // filters input while a routine runs without its dialog
+    bool guarding = false;
+    bool waiting = false;  // a Wait is showing the dialog again
 };

@@ -1,5 +1,10 @@
 // The first input row, TAKE, AUTO and the two switching modes of the Switcher page.
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
 #include "switcher_fixture.h"
 
 namespace {
@@ -168,6 +173,48 @@ TEST_F(SwitcherInput, AutoOnVgaRunsTheAdjustmentForAMinute) {
     EXPECT_EQ(LongWaits(), std::vector<int>{60000});
     EXPECT_EQ(watcher.shown, QStringList{QStringLiteral("VGA checking")});
     EXPECT_FALSE(Button("auto")->latched());
+}
+
+// After Escape the page looks idle while the adjustment's minute runs on. Clicks there bring
+// the dialog back and are dropped: no effect is sent, now or when the minute is over.
+TEST_F(SwitcherInput, ClicksWhileAnEscapedOperationRunsSendNothing) {
+    Open({}, Inputs(kVga, kHdmi));
+    const int effect = link->transitionEffect;
+    CProgress& progress = page->OperationsForTest().Progress();
+    QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
+    Button("auto")->click();
+    ASSERT_TRUE(page->OperationsForTest().Running());
+    ASSERT_EQ(watcher.shown.size(), 1);
+
+    const auto mouseClick = [](QWidget* widget) {
+        const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
+        const QPointF global = widget->mapToGlobal(centre);
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    };
+    mouseClick(Button("effect2"));  // Fade
+    mouseClick(Button("effect4"));  // Slip:L->R
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(Button("effect5"), &space);
+    // The first click brought the dialog back; it stays until the adjustment is over.
+    while (page->OperationsForTest().Running()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.shown,
+              (QStringList{QStringLiteral("VGA checking"), QStringLiteral("VGA checking")}));
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(Commands(), std::vector<Frame>{MakeFrame({0x17})});
+    EXPECT_EQ(link->transitionEffect, effect);
+    EXPECT_EQ(LongWaits(), std::vector<int>{60000});
+
+    // Once it is over, a click does what it says.
+    mouseClick(Button("effect2"));
+    EXPECT_EQ(Commands(), (std::vector<Frame>{MakeFrame({0x17}), MakeFrame({0x03, 0, 1, 2})}));
 }
 
 TEST_F(SwitcherInput, AutoWithoutVgaExplainsAndSendsNothing) {

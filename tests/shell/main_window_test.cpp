@@ -368,8 +368,17 @@ TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
     Click(Child("picture1107"));
     EXPECT_TRUE(screen.pages.empty());
     EXPECT_TRUE(messages.empty());
-    // The next action waits for the read-back to end before it looks at the link.
+    // A click while the read-back still runs brings its dialog back and is not carried out,
+    // neither now nor when the read-back ends.
     screen.escapeProgress = false;
+    const size_t shown = screen.progresses.size();
+    Click(Child("picture1108"));
+    ProcessUntil([&] { return screen.progresses.size() == shown + 1; });
+    QApplication::processEvents();
+    ASSERT_EQ(screen.progresses.size(), shown + 1);
+    EXPECT_EQ(screen.progresses.back().text, QStringLiteral("Getting data"));
+    EXPECT_TRUE(screen.pages.empty());
+    // Once it has ended, the same click opens the page.
     options.delayMs = 0;
     simulator->SetOptions(options);
     Click(Child("picture1108"));
