@@ -270,23 +270,35 @@ void CCVUZ460Dlg::OnControl() {
         return;
     }
     readbackResult = 0;
-    operations.Run({.text = ProgressText::kGettingData,
-                    .readBack = [this] { readbackResult = FullReadback(*theLink); }});
+    switcherVersion.reset();
+    operations.Run({.text = ProgressText::kGettingData, .readBack = [this] {
+                        readbackResult = FullReadback(*theLink);
+                        // The Switcher page's version read waits a second; behind this dialog
+                        // rather than with nothing on the screen before the page appears.
+                        if (readbackResult != 0 && IsSwitcherMode(theLink->appMode)) {
+                            switcherVersion = VersionRead(*theLink);
+                        }
+                    }});
     if (operations.Running()) {
         // Escape ended the wait: the operator gave up on this read-back.
         return;
     }
     if (readbackResult == 0) {
-        ShowMessage(this, TextKey::kNoDeviceData);
+        // A read-back that lost the link says so; the button offers Connect again.
+        ShowMessage(this,
+                    theLink->connected == 0 ? TextKey::kOpenCommFirst : TextKey::kNoDeviceData);
+        SetCaptions();
         return;
     }
     OpenControlPage();
+    // The page may have found the link gone.
+    SetCaptions();
 }
 
 void CCVUZ460Dlg::OpenControlPage() {
     const int appMode = theLink->appMode;
     if (IsSwitcherMode(appMode)) {
-        CSizeSet page(this);
+        CSizeSet page(this, switcherVersion);
         page.exec();
     } else if (IsMosaicMode(appMode)) {
         Mosaic page(this);
@@ -304,8 +316,11 @@ void CCVUZ460Dlg::OnColour() {
     if (RefuseWhileDisconnected()) {
         return;
     }
-    COthers page(this);
-    page.exec();
+    {
+        COthers page(this);
+        page.exec();
+    }
+    SetCaptions();
 }
 
 void CCVUZ460Dlg::OnAdvanced() {

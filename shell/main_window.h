@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
+#include <optional>
 #include <string>
 
 #include "common/background_operation.h"
@@ -44,6 +45,8 @@ private:
     QBrush labelBrush;
     QFont labelFont;
     int readbackResult = 0;
+    // The firmware version the Control read-back read for the Switcher page.
+    std::optional<int> switcherVersion;
 
     ClickablePicture* communicationPicture = nullptr;
     ClickablePicture* controlPicture = nullptr;

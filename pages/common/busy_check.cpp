@@ -1,5 +1,6 @@
 #include "busy_check.h"
 
+#include "message_box.h"
 #include "page_messages.h"
 #include "processor_link.h"
 #include "readback.h"
@@ -11,7 +12,13 @@ bool ProcessorReady(QWidget* page, const std::function<void()>& restore, Restore
     if (restore && order == RestoreOrder::kBeforeMessage) {
         restore();
     }
-    ShowBusyMessage(page);
+    // A probe that found the link gone (not a processor that is slow to answer) says so:
+    // "busy" would send the operator waiting for a processor that cannot hear.
+    if (theLink->connected == 0) {
+        ShowMessage(page, TextKey::kOpenCommFirst);
+    } else {
+        ShowBusyMessage(page);
+    }
     if (restore && order == RestoreOrder::kAfterMessage) {
         restore();
     }

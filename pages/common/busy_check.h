@@ -9,5 +9,6 @@ enum class RestoreOrder { kAfterMessage, kBeforeMessage };
 
 // The busy check that opens every probing action of a mode page: ReadyProbe, and when the
 // processor is busy the busy message and `restore` (highlights, radio checks), then false.
+// When the probe found the link lost, "请先打开通讯" / "Please open the communication" instead.
 bool ProcessorReady(QWidget* page, const std::function<void()>& restore = {},
                     RestoreOrder order = RestoreOrder::kAfterMessage);

@@ -53,7 +53,8 @@ constexpr int kAutoX = kRowX + 6 * kButtonStep + 6;
 
 }  // namespace
 
-CSizeSet::CSizeSet(QWidget* parent) : QDialog(parent), operations(this) {
+CSizeSet::CSizeSet(QWidget* parent, std::optional<int> version)
+    : QDialog(parent), knownVersion(version), operations(this) {
     setFont(DialogFont());
     CreateControls();
     LayOutControls();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "common/background_operation.h"
 #include "common/geometry_row.h"
@@ -25,7 +26,9 @@ class CSizeSet : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CSizeSet(QWidget* parent = nullptr);
+    // `knownVersion`: the firmware version when the opener has read it already (behind its
+    // progress dialog); without it the page reads it itself as it opens.
+    explicit CSizeSet(QWidget* parent = nullptr, std::optional<int> knownVersion = {});
     ~CSizeSet() override;
 
     // Geometry rows: 0 image 1 input crop, 1 image 2 input crop, 2 image 1 output window,
@@ -112,5 +115,6 @@ private:
     CPageCanvas outputCanvas;
     std::array<CDiagramButton*, kGeometryRows> tiles{};
 
+    std::optional<int> knownVersion;  // read by the opener, if it did
     CBackgroundOperation operations;  // last: its worker is joined first
 };

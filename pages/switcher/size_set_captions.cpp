@@ -20,7 +20,7 @@ QString CSizeSet::GeometryRowLabel(int row) const {
 }
 
 void CSizeSet::SetCaptions() {
-    firmwareVersion = VersionRead(*theLink);
+    firmwareVersion = knownVersion ? *knownVersion : VersionRead(*theLink);
 
     layout.SetCaptions();
     // The window names the page, as the other pages' windows do.

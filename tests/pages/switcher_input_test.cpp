@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "frame.h"
 #include "switcher_fixture.h"
 
 namespace {
@@ -66,6 +67,39 @@ TEST_F(SwitcherInput, BusyProbeShowsMessageAndChangesNothing) {
     EXPECT_TRUE(watcher.shown.isEmpty());
     EXPECT_EQ(link->windowInput[0], kHdmi);
     EXPECT_EQ(Latched("input", 6), std::vector<int>{kHdmi});
+}
+
+// The processor closed the connection: the probe says so at once, in either language, and
+// the link no longer counts as connected. A processor that merely stays silent is busy (above).
+TEST_F(SwitcherInput, LostLinkAsksToOpenTheCommunication) {
+    for (int language : {0, 1}) {
+        SimOptions options;
+        options.language = language;
+        Open(options, Inputs(kHdmi, kDvi));
+        SimOptions dropping = sim->Options();
+        dropping.dropAfterFrames = 0;  // the next frame closes the connection, unanswered
+        sim->SetOptions(dropping);
+        Press("input0");
+
+        ASSERT_EQ(messages.size(), 1u) << language;
+        EXPECT_EQ(messages[0].text, language != 0
+                                        ? QStringLiteral("请先打开通讯")
+                                        : QStringLiteral("Please open the communication"));
+        EXPECT_EQ(link->connected, 0);
+        EXPECT_EQ(link->transport, nullptr);
+        // The hang-up cuts the reply polls short (it may take a poll to arrive).
+        const int polls = clock.Count(kReplyPollMs);
+        EXPECT_LT(polls, kReplyPolls);
+        EXPECT_TRUE(watcher.shown.isEmpty());
+        EXPECT_EQ(link->windowInput[0], kHdmi);
+        EXPECT_EQ(Latched("input", 6), std::vector<int>{kHdmi});
+        // Later actions do not wait either.
+        Press("input2");
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1].text, messages[0].text);
+        EXPECT_EQ(clock.Count(kReplyPollMs), polls);
+        page.reset();
+    }
 }
 
 TEST_F(SwitcherInput, BusyMessageInChineseWhenTheProcessorSaysSo) {

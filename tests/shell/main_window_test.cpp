@@ -10,6 +10,7 @@
 #include "communication/ip_address_edit.h"
 #include "fonts.h"
 #include "profile.h"
+#include "switcher/size_set.h"
 
 namespace {
 
@@ -230,6 +231,76 @@ TEST_F(MainWindowTest, TextsFitTheirControlsInBothLanguages) {
             (Child("picture1106")->geometry().right() + Child("picture1107")->geometry().left()) /
             2;
         EXPECT_LE(std::abs(button->geometry().center().x() - between), 3);
+        Restart();
+    }
+}
+
+// The Switcher page's version read (a second's wait) runs behind the read-back's dialog, so
+// that nothing stands still between the dialog and the page; the page does not read it again.
+TEST_F(MainWindowTest, SwitcherVersionIsReadBehindTheProgressDialog) {
+    StartSimulator();
+    WriteSettings(1, 0);
+    Open();
+    ASSERT_EQ(theLink->connected, 1);
+    simulator->ClearReceived();
+    CProgress* progress = window->findChild<CProgress*>();
+    ASSERT_NE(progress, nullptr);
+    struct ReadWhenHidden : QObject {
+        Simulator* simulator = nullptr;
+        int versionReads = -1;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) {
+                versionReads = 0;
+                for (const auto& frame : simulator->ReceivedFrames()) {
+                    versionReads += frame[2] == kCmdReadState && frame[3] == 0x01 ? 1 : 0;
+                }
+            }
+            return false;
+        }
+    } watch;
+    watch.simulator = simulator.get();
+    progress->installEventFilter(&watch);
+    int versionAtPage = -1;
+    screen.onPage = [&](QWidget* page) {
+        versionAtPage = static_cast<CSizeSet*>(page)->firmwareVersion;
+    };
+    Click(Child("picture1107"));
+    EXPECT_EQ(screen.pages, std::vector<std::string>{"CSizeSet"});
+    EXPECT_EQ(watch.versionReads, 1);
+    EXPECT_EQ(versionAtPage, SimOptions().version);
+    int versionReads = 0;
+    for (const auto& frame : simulator->ReceivedFrames()) {
+        versionReads += frame[2] == kCmdReadState && frame[3] == 0x01 ? 1 : 0;
+    }
+    EXPECT_EQ(versionReads, 1);
+    progress->removeEventFilter(&watch);
+}
+
+// The link went while the Control page was open, or the read-back found it gone: the main
+// window says so and offers Connect.
+TEST_F(MainWindowTest, LostLinkShowsConnectAgain) {
+    for (bool duringPage : {true, false}) {
+        SCOPED_TRACE(duringPage);
+        StartSimulator();
+        WriteSettings(1, 0);
+        Open();
+        ASSERT_EQ(theLink->connected, 1);
+        SimOptions dropping = simulator->Options();
+        dropping.dropAfterFrames = 0;
+        if (duringPage) {
+            screen.onPage = [&](QWidget* page) {
+                simulator->SetOptions(dropping);
+                page->findChild<CRoundButton*>(QStringLiteral("input0"))->click();
+            };
+        } else {
+            simulator->SetOptions(dropping);
+        }
+        Click(Child("picture1107"));
+        EXPECT_EQ(theLink->connected, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Please open the communication"));
+        EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
+        screen.onPage = nullptr;
         Restart();
     }
 }
