@@ -202,7 +202,10 @@ void Mosaic::LayOutControls() {
                       {x + kFieldWidth + kReferenceGap, fieldY, kReferenceWidth, kFieldHeight}}});
             }
         }
-        layout.Add({{row.saveButton, {kSaveX, fieldY, kSaveWidth, kFieldHeight}, TextKey::kSave}});
+        // A unit taller than the fields, as on the other pages: on the fields' height a round
+        // button's face leaves too little room for a Chinese caption.
+        layout.Add(
+            {{row.saveButton, {kSaveX, fieldY - 1, kSaveWidth, kFieldHeight + 2}, TextKey::kSave}});
     }
     layout.Place(units);
     // Just left of each Save button, centred on its height.
