@@ -3,6 +3,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "canvas_accessible.h"
+
 CDiagramEditor::CDiagramEditor() {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -11,6 +13,7 @@ CDiagramEditor::CDiagramEditor() {
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
     viewport()->setMouseTracking(true);
+    InstallCanvasAccessible();
     // The right button selects; it opens no menu, not even the page's.
     viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     // Every pixel comes from the off-screen image; Qt need not clear the viewport first.

@@ -139,6 +139,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -158,6 +159,12 @@ private:
     void Notify(int code);
     void NotifySelected(int code);
     void StopPanning();
+    // Keyboard selection: Tab and Shift+Tab step through the tiles on the paper, in the order
+    // of their channels, and leave the canvas after the last (before the first); Ctrl+Tab
+    // leaves at once. Entering the canvas by Tab selects the first tile, by Shift+Tab the last.
+    std::vector<CDiagramEntity*> KeyboardOrder() const;
+    void StepKeyboardSelection(bool forward, bool leave);
+    void SelectByKeyboard(CDiagramEntity* entity);
     void ScrollOutsidePoint(const QPoint& point);
     void MoveSelectionBy(int key, double dx, double dy);
     void ResizeSelectionBy(double dx, double dy);

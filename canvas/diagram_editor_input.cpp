@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "canvas_accessible.h"
 #include "diagram_editor.h"
 
 namespace {
@@ -439,6 +440,11 @@ void CDiagramEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return;
     }
     StopPanning();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        StepKeyboardSelection(key == Qt::Key_Tab && !modifiers.testFlag(Qt::ShiftModifier),
+                              modifiers.testFlag(Qt::ControlModifier));
+        return;
+    }
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     const bool arrow =
         key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Right;
@@ -450,6 +456,11 @@ void CDiagramEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             ResizeSelectionBy(dx, dy);
         } else {
             MoveSelectionBy(key, dx, dy);
+        }
+        for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+            if (entity->IsSelected()) {
+                AnnounceEntityChanged(this, entity);
+            }
         }
     } else if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && (keyInterface & kKeyPage)) {
         const bool ctrl = modifiers.testFlag(Qt::ControlModifier);

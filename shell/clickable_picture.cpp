@@ -1,11 +1,55 @@
 #include "clickable_picture.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+class ClickablePictureAccessible : public QAccessibleWidget {
+public:
+    explicit ClickablePictureAccessible(ClickablePicture* picture)
+        : QAccessibleWidget(picture, QAccessible::Button) {}
+
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            emit static_cast<ClickablePicture*>(widget())->clicked();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction()) {
+            return {QStringLiteral("Space"), QStringLiteral("Return")};
+        }
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* PictureFactory(const QString&, QObject* object) {
+    if (auto* picture = qobject_cast<ClickablePicture*>(object)) {
+        return new ClickablePictureAccessible(picture);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 ClickablePicture::ClickablePicture(const QPixmap& pixmap, QWidget* parent)
     : QWidget(parent), picture(pixmap) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(PictureFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
 }
 
 void ClickablePicture::paintEvent(QPaintEvent*) {
@@ -33,4 +77,43 @@ void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
     if (click) {
         emit clicked();
     }
+}
+
+// Space clicks on release and Enter on press, as on a push button.
+void ClickablePicture::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+        case Qt::Key_Space:
+            if (!event->isAutoRepeat()) {
+                spacePressed = true;
+            }
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (!event->isAutoRepeat()) {
+                emit clicked();
+            }
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void ClickablePicture::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && spacePressed) {
+        spacePressed = false;
+        emit clicked();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void ClickablePicture::focusOutEvent(QFocusEvent* event) {
+    // A Space held while the focus moved away clicks nothing.
+    spacePressed = false;
+    QWidget::focusOutEvent(event);
 }

@@ -68,6 +68,15 @@ constexpr TextKey kConnectCaptions[] = {TextKey::kConnect, TextKey::kDisconnect}
 constexpr int kTextMarginDu = 1;
 constexpr int kEdgeMarginDu = 2;
 
+// A picture's accessible name: its caption without the square brackets, which only frame it.
+QString PictureName(const QString& caption) {
+    QString name = caption.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']'))) {
+        name = name.mid(1, name.size() - 2).trimmed();
+    }
+    return name;
+}
+
 }  // namespace
 
 CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
@@ -211,8 +220,11 @@ void CCVUZ460Dlg::CreateControls() {
 
 void CCVUZ460Dlg::SetCaptions() {
     setWindowTitle(UiText(TextKey::kMainTitle));
+    ClickablePicture* const pictures[4] = {communicationPicture, controlPicture, colourPicture,
+                                           advancedPicture};
     for (int i = 0; i < 4; ++i) {
         labels[i]->setText(UiText(kLabelPlaces[i].text));
+        pictures[i]->setAccessibleName(PictureName(labels[i]->text()));
     }
     connectButton->setText(
         UiText(theLink->connected == 1 ? TextKey::kDisconnect : TextKey::kConnect));

@@ -1,11 +1,14 @@
 #include "round_button.h"
 
+#include <QAccessible>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
+#include "round_button_accessible.h"
 #include "theme_colours.h"
 
 namespace {
@@ -134,6 +137,7 @@ CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& captio
     buttonFont.setStyleStrategy(QFont::PreferAntialias);
     setText(caption);
     SetRoundButtonStyle(buttonStyle);
+    InstallRoundButtonAccessible();
 }
 
 void CRoundButton::SetRoundButtonStyle(CRoundButtonStyle* buttonStyle) {
@@ -154,6 +158,26 @@ void CRoundButton::SetLatched(bool latched) {
     }
     latchedFlag = latched;
     update();
+    if (showsSelection) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void CRoundButton::keyPressEvent(QKeyEvent* event) {
+    // Enter presses the focused push button, as in the dialogs operators know; Space is the
+    // base class's.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 int CRoundButton::StateRow() const {

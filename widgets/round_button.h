@@ -60,6 +60,12 @@ public:
     void SetLatched(bool latched);
     bool latched() const { return latchedFlag; }
 
+    // Whether the latched look marks a selection (the current input, memory, time ...), so that
+    // the button is exposed to assistive technology as checked while latched. Buttons latched
+    // for their look alone (Save, Set) leave it off and read as plain buttons.
+    void SetShowsSelection(bool shows) { showsSelection = shows; }
+    bool ShowsSelection() const { return showsSelection; }
+
     // Caption colour per state row: grey when disabled, black otherwise.
     QRgb textColors[CRoundButtonStyle::kRows];
 
@@ -85,6 +91,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ComposeStateImages();
@@ -95,6 +102,7 @@ private:
     QFont buttonFont;
     QString cachedCaption;
     bool latchedFlag = false;
+    bool showsSelection = false;
     bool needsRender = false;
     CRoundButtonStyle* style = nullptr;
     int renderCount = 0;

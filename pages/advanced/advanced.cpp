@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "codes.h"
 #include "commands.h"
+#include "common/accessible_names.h"
 #include "common/page_buttons.h"
 #include "dialog_units.h"
 #include "fonts.h"
@@ -91,6 +92,8 @@ void CAdvanced::CreateControls() {
         {englishRadio, {165, 111, 38, 10}},
     };
     layout.Place(units);
+    NameByCaptions(resolutionList, {resolutionLabel});
+    NameByCaptions(appModeList, {appModeLabel});
 }
 
 void CAdvanced::InitControls() {
@@ -129,6 +132,7 @@ void CAdvanced::FillAppModeList() {
 void CAdvanced::SetCaptions() {
     setWindowTitle(UiText(TextKey::kAdvTitle));
     layout.SetCaptions();
+    RenewAccessibleNames(this);
 }
 
 void CAdvanced::OnResolutionList(int position) {

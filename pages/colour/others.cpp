@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "commands.h"
+#include "common/accessible_names.h"
 #include "common/page_buttons.h"
 #include "dialog_units.h"
 #include "fonts.h"
@@ -92,6 +93,11 @@ void COthers::CreateControls() {
         grid->addWidget(valueLabels[v], row, 0);
         grid->addWidget(valueEdits[v], row, 1);
         grid->addWidget(new QLabel(QString::fromLatin1(kValueSpecs[v].hint), this), row, 2);
+        // The output brightness stands alone in its group, under a label that reads as the
+        // picture brightness does: the group's title names it.
+        NameByCaptions(valueEdits[v], {v == kOutputBrightness ? static_cast<QWidget*>(outputFrame)
+                                                               : valueLabels[v]});
+        valueEdits[v]->setAccessibleDescription(QString::fromLatin1(kValueSpecs[v].hint));
         grid->addWidget(setButtons[v], row, 3);
         grid->addWidget(resetButtons[v], row, 4);
         connect(setButtons[v], &CRoundButton::clicked, this, [this, v] { OnSetValue(v); });
@@ -132,6 +138,8 @@ void COthers::CreateControls() {
         borderGrid->addWidget(borderLabels[f], f, 0);
         borderGrid->addWidget(borderEdits[f], f, 1);
         borderGrid->addWidget(new QLabel(QString::fromLatin1(kBorderHints[f]), this), f, 2);
+        NameByCaptions(borderEdits[f], {borderFrame, borderLabels[f]});
+        borderEdits[f]->setAccessibleDescription(QString::fromLatin1(kBorderHints[f]));
         connect(borderEdits[f], &QLineEdit::textChanged, this,
                 [this, f] { OnValueEdited(kValues + f); });
     }
@@ -186,6 +194,7 @@ void COthers::SetCaptions() {
     borderLabels[kBlue]->setText(UiText(TextKey::kColourBlue));
     borderLabels[kWidth]->setText(UiText(TextKey::kColourWidth));
     borderSetButton->setText(UiText(TextKey::kColourSet));
+    RenewAccessibleNames(this);
 }
 
 bool COthers::WindowBorders() const {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include "accessible_names.h"
 #include "dialog_units.h"
 #include "page_buttons.h"
 #include "round_button.h"
@@ -29,6 +30,7 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
         const size_t index = fields.size();
         QObject::connect(field, &QLineEdit::textChanged, field,
                          [this, index] { OnFieldChanged(index); });
+        NameByCaptions(field, {label});
         fields.push_back(field);
     }
     raisesMarker.assign(fields.size(), true);
@@ -36,6 +38,7 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
     marker->setPixmap(UnsavedMarkerPixmap());
     marker->setFixedSize(9, 9);
     marker->hide();
+    NameByText(marker, TextKey::kUnsaved);
     saveButton = CreatePageButton(style, parent, QString());
     QObject::connect(saveButton, &CRoundButton::clicked, saveButton, [this] {
         if (save) {
@@ -130,6 +133,15 @@ void CGeometryRow::SetVisible(bool visible) {
 
 void CGeometryRow::SetLabel(const QString& text) {
     label->setText(text);
+    for (QLineEdit* field : fields) {
+        RenewAccessibleNames(field);
+    }
+}
+
+void CGeometryRow::NameFieldsBy(std::span<QLabel* const> columnLabels) {
+    for (size_t i = 0; i < fields.size() && i < columnLabels.size(); ++i) {
+        NameByCaptions(fields[i], {label, columnLabels[i]});
+    }
 }
 
 void CGeometryRow::SetSaveCaption(const QString& text) {

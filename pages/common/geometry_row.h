@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "window_geometry.h"
@@ -17,7 +18,7 @@ struct CRoundButtonStyle;
 int ReadSignedField(const QString& text);
 
 // One row of numeric fields with its label, its Save button and the unsaved marker beside
-// the button. Any change of a field's text shows the marker, also when the page writes the
+// the button (named "unsaved" for assistive technology). Any change of a field's text shows the marker, also when the page writes the
 // field, so every routine that rewrites a row hides the marker as its last step.
 class CGeometryRow {
 public:
@@ -48,6 +49,9 @@ public:
     // Label, fields and Save button; a hidden row hides its marker too.
     void SetVisible(bool visible);
     void SetLabel(const QString& text);
+    // Each field is named for assistive technology by the row label and the label of its
+    // column (one per field), as the operator reads them; without columns by the row label.
+    void NameFieldsBy(std::span<QLabel* const> columnLabels);
     void SetSaveCaption(const QString& text);
 
     // Lays the row out from (x, y) in dialog units: label, fields (each with its reference

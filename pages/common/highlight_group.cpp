@@ -3,6 +3,7 @@
 #include "round_button.h"
 
 void CHighlightGroup::Add(CRoundButton* button) {
+    button->SetShowsSelection(true);
     buttons.push_back(button);
 }
 

@@ -1,5 +1,8 @@
 #include "page_canvas.h"
 
+#include <QLabel>
+
+#include "accessible_names.h"
 #include "diagram_button.h"
 #include "window_geometry.h"
 
@@ -22,6 +25,10 @@ void CPageCanvas::Create(QWidget* page, const QRect& frame) {
     editor.SetFrameSize(pixelWidth, pixelHeight);
     QObject::connect(&editor, &CDiagramEditor::CanvasNotify, &editor,
                      [this](const CanvasNotifyList& tiles, int code) { Dispatch(tiles, code); });
+}
+
+void CPageCanvas::NameBy(QLabel* caption) {
+    NameByCaptions(&editor, {caption});
 }
 
 void CPageCanvas::OnNotify(int code, NotifyHandler handler) {

@@ -10,6 +10,7 @@
 #include "processor_link.h"
 
 class CDiagramButton;
+class QLabel;
 class QWidget;
 
 // One canvas of a mode page with its container and its pixel size, and the tiles the page
@@ -19,6 +20,9 @@ public:
     // Creates the canvas over `frame` (page coordinates), whose size becomes the pixel size,
     // restrained to the margins, one section, the frame drawn at that size.
     void Create(QWidget* page, const QRect& frame);
+
+    // The canvas is named for assistive technology by the caption above it ("In", "Out").
+    void NameBy(QLabel* caption);
 
     // A tile with penColor 0, origin 32, 8, device values 0 and a placeholder rectangle that
     // the page's first placement replaces. The container owns it.

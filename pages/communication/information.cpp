@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 
 #include "clock.h"
+#include "common/accessible_names.h"
 #include "common/drop_down_list.h"
 #include "common/page_buttons.h"
 #include "connect.h"
@@ -127,6 +128,15 @@ void CInformation::CreateControls() {
     layout.Place(units);
     portList->SetOpenHeight(units.Y(kPortListOpenHeight));
     deviceIdList->SetOpenHeight(units.Y(kDeviceIdListOpenHeight));
+
+    NameByCaptions(portList, {serialLabel});
+    NameByText(portsFound, TextKey::kCommPortsFound);
+    NameByCaptions(addressEdit, {networkLabel});
+    for (int part = 0; part < 4; ++part) {
+        NameByText(addressEdit->Field(part), TextKey::kCommAddressPart, part + 1);
+    }
+    NameByText(tcpPortEdit, TextKey::kCommTcpPort);
+    NameByCaptions(deviceIdList, {deviceIdLabel});
 }
 
 void CInformation::InitControls() {
@@ -186,6 +196,7 @@ void CInformation::SetCaptions() {
     layout.SetCaptions();
     connectButton->setText(
         UiText(theLink->connected == 1 ? TextKey::kDisconnect : TextKey::kConnect));
+    RenewAccessibleNames(this);
 }
 
 // The handlers that read or change the link first let a connect that Escape left running end:

@@ -103,6 +103,8 @@ void CSizeSet::CreateControls() {
         });
     secondRow = CreateInputRow(style, this);
     pipButton = CreatePageButton(style, this, QStringLiteral("PIP"));
+    // Latched while PIP is on.
+    pipButton->SetShowsSelection(true);
     presets = std::make_unique<CPresetRow>(
         style, this, operations,
         CPresetRow::Options{
@@ -118,8 +120,11 @@ void CSizeSet::CreateControls() {
     for (int n = 0; n < 2; ++n) {
         upButtons.Add(CreatePageButton(style, this, QString()));
     }
-    for (auto& row : geometryRows) {
-        row = std::make_unique<CGeometryRow>(style, this);
+    for (int row = 0; row < kGeometryRows; ++row) {
+        auto& geometry = geometryRows[static_cast<size_t>(row)];
+        geometry = std::make_unique<CGeometryRow>(style, this);
+        // Input crops under the In columns, output windows under the Out columns.
+        geometry->NameFieldsBy(row < 2 ? inputColumnLabels : outputColumnLabels);
     }
 
     // Names for tests and for finding the controls in screenshots.

@@ -1,3 +1,4 @@
+#include "common/accessible_names.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "switcher/size_set.h"
@@ -44,4 +45,5 @@ void CSizeSet::SetCaptions() {
     for (auto& row : geometryRows) {
         row->SetSaveCaption(UiText(TextKey::kSave));
     }
+    RenewAccessibleNames(this);
 }

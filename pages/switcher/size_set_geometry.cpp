@@ -29,6 +29,8 @@ bool InputCropRow(int row) {
 void CSizeSet::SetUpCanvases() {
     inputCanvas.Create(this, inputFrame->geometry());
     outputCanvas.Create(this, outputFrame->geometry());
+    inputCanvas.NameBy(inputCanvasCaption);
+    outputCanvas.NameBy(outputCanvasCaption);
     const int role = theLink->pipEnabled != 0 ? kRoleImage : kRoleOutput;
     for (int row = 0; row < kGeometryRows; ++row) {
         CPageCanvas& canvas = CanvasOfRow(row);

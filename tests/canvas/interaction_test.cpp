@@ -355,7 +355,8 @@ TEST_F(CanvasInteraction, DoubleClickNamesTheSelectedTile) {
     EXPECT_EQ(taken[0].list, CanvasNotifyList{first});
 }
 
-TEST(CanvasKeys, CanvasTakesEveryKeyInsideADialog) {
+// Tab steps through the tiles and then leaves (see the keyboard selection tests).
+TEST(CanvasKeys, CanvasTakesEscapeAndEnterInsideADialog) {
     QDialog dialog;
     QLineEdit other(&dialog);
     other.setGeometry(0, 250, 100, 20);
@@ -366,7 +367,7 @@ TEST(CanvasKeys, CanvasTakesEveryKeyInsideADialog) {
     QApplication::setActiveWindow(&dialog);
     canvas.setFocus();
     ASSERT_TRUE(canvas.hasFocus());
-    for (int key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Backtab}) {
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&canvas, &event);
         EXPECT_TRUE(dialog.isVisible()) << key;

@@ -1,0 +1,117 @@
+#include "accessible_names.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// "&&" shows one "&"; a single "&" marks the mnemonic and shows nothing.
+QString WithoutMnemonics(const QString& title) {
+    QString shown;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&')) {
+            ++i;
+            if (i == title.size()) {
+                break;
+            }
+        }
+        shown += title[i];
+    }
+    return shown;
+}
+
+// Held by the named control as a child object, so it lives and dies with the control.
+class CNameSource : public QObject {
+public:
+    CNameSource(QWidget* control, std::vector<QPointer<QWidget>> captions,
+                std::optional<TextKey> text, std::optional<int> number)
+        : QObject(control), captions(std::move(captions)), text(text), number(number) {
+        setObjectName(kObjectName);
+    }
+
+    static inline const QString kObjectName = QStringLiteral("accessibleNameSource");
+
+    QString Name() const {
+        if (text) {
+            return number ? UiText(*text).arg(*number) : UiText(*text);
+        }
+        QStringList parts;
+        for (const QPointer<QWidget>& caption : captions) {
+            const QString part = CaptionText(caption);
+            if (!part.isEmpty()) {
+                parts << part;
+            }
+        }
+        return parts.join(QLatin1Char(' '));
+    }
+
+private:
+    // What the caption shows: a group box title without its mnemonic marks, and no colon
+    // after a label.
+    static QString CaptionText(const QWidget* caption) {
+        QString shown;
+        if (const auto* label = qobject_cast<const QLabel*>(caption)) {
+            shown = label->text();
+        } else if (const auto* group = qobject_cast<const QGroupBox*>(caption)) {
+            shown = WithoutMnemonics(group->title());
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(caption)) {
+            shown = button->text();
+        }
+        shown = shown.simplified();
+        while (shown.endsWith(QLatin1Char(':')) || shown.endsWith(QChar(0xFF1A))) {
+            shown.chop(1);
+        }
+        return shown.trimmed();
+    }
+
+    std::vector<QPointer<QWidget>> captions;
+    std::optional<TextKey> text;
+    std::optional<int> number;
+};
+
+// Found by name and cast by type: the class has no meta-object of its own.
+std::vector<CNameSource*> SourcesIn(const QWidget* root, Qt::FindChildOptions options) {
+    std::vector<CNameSource*> sources;
+    for (QObject* child : root->findChildren<QObject*>(CNameSource::kObjectName, options)) {
+        if (auto* source = dynamic_cast<CNameSource*>(child)) {
+            sources.push_back(source);
+        }
+    }
+    return sources;
+}
+
+void Attach(QWidget* control, std::vector<QPointer<QWidget>> captions,
+            std::optional<TextKey> text = std::nullopt, std::optional<int> number = std::nullopt) {
+    for (CNameSource* old : SourcesIn(control, Qt::FindDirectChildrenOnly)) {
+        delete old;
+    }
+    const auto* source = new CNameSource(control, std::move(captions), text, number);
+    control->setAccessibleName(source->Name());
+}
+
+}  // namespace
+
+void NameByCaptions(QWidget* control, std::initializer_list<QWidget*> captions) {
+    Attach(control, std::vector<QPointer<QWidget>>(captions.begin(), captions.end()));
+}
+
+void NameByText(QWidget* control, TextKey text) {
+    Attach(control, {}, text);
+}
+
+void NameByText(QWidget* control, TextKey text, int number) {
+    Attach(control, {}, text, number);
+}
+
+void RenewAccessibleNames(QWidget* root) {
+    for (CNameSource* source : SourcesIn(root, Qt::FindChildrenRecursively)) {
+        auto* control = static_cast<QWidget*>(source->parent());
+        control->setAccessibleName(source->Name());
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <initializer_list>
+
+#include "ui_text.h"
+
+class QWidget;
+
+// Accessible names that follow the page's captions. A control named by its captions (the row
+// and the column label of a field, a group box title) reads their texts as shown, joined by
+// spaces; one named by a text key reads that text in the language of theLink. Each name is set
+// at once and made anew by RenewAccessibleNames, which a page runs at the end of SetCaptions,
+// after every caption is written.
+void NameByCaptions(QWidget* control, std::initializer_list<QWidget*> captions);
+void NameByText(QWidget* control, TextKey text);
+// A text with "%1", filled in with `number`.
+void NameByText(QWidget* control, TextKey text, int number);
+
+// Renews the names of `root` and of every control inside it.
+void RenewAccessibleNames(QWidget* root);
