@@ -97,7 +97,7 @@ public:
             state.invisible = true;
             state.offscreen = true;
         }
-        if (canvas->isEnabled()) {
+        if (canvas->isEnabled() && entity->IsSelectable()) {
             state.selectable = true;
             state.focusable = true;
             state.selected = entity->IsSelected();

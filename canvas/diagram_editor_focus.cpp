@@ -22,7 +22,7 @@ std::vector<CDiagramEntity*> CDiagramEditor::KeyboardOrder() const {
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
         // A parked tile, beyond the paper, is out of reach.
         const DiagramRect rect = entity->GetRect().Normalized();
-        if (rect.left < onPaper.right && rect.right > onPaper.left && rect.top < onPaper.bottom &&
+        if (entity->IsSelectable() && rect.left < onPaper.right && rect.right > onPaper.left && rect.top < onPaper.bottom &&
             rect.bottom > onPaper.top) {
             order.push_back(entity);
         }

@@ -118,6 +118,8 @@ void Mosaic::CreateControls() {
         for (int field = 0; field < row->FieldCount(); ++field) {
             fieldLabels[static_cast<size_t>(group)][static_cast<size_t>(field)] = NewLabel(this);
         }
+        // A field is named by the caption above it.
+        row->NameFieldsBy(fieldLabels[static_cast<size_t>(group)]);
         groups[static_cast<size_t>(group)] = std::move(row);
     }
 }

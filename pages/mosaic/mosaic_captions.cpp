@@ -1,6 +1,6 @@
 #include <QLabel>
-#include <QLineEdit>
 
+#include "common/accessible_names.h"
 #include "mosaic/mosaic.h"
 #include "processor_link.h"
 #include "ui_text.h"
@@ -14,15 +14,5 @@ void Mosaic::SetCaptions() {
     layout.SetCaptions();
     inputs->SetCaptions();
     presets->SetCaptions();
-    inputCanvas.editor.setAccessibleName(inputCanvasCaption->text());
-    outputCanvas.editor.setAccessibleName(outputCanvasCaption->text());
-    for (int group = 0; group < kGroups; ++group) {
-        CGeometryRow& row = Geometry(group);
-        row.marker->setAccessibleName(QStringLiteral("unsaved"));
-        for (int field = 0; field < row.FieldCount(); ++field) {
-            const auto f = static_cast<size_t>(field);
-            // A field is named by the caption above it.
-            row.fields[f]->setAccessibleName(fieldLabels[static_cast<size_t>(group)][f]->text());
-        }
-    }
+    RenewAccessibleNames(this);
 }

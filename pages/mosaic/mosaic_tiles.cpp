@@ -15,6 +15,8 @@ constexpr int kLabelStyle = 4;
 void Mosaic::SetUpCanvases() {
     inputCanvas.Create(this, inputFrame->geometry());
     outputCanvas.Create(this, outputFrame->geometry());
+    inputCanvas.NameBy(inputCanvasCaption);
+    outputCanvas.NameBy(outputCanvasCaption);
     inputTile = inputCanvas.AddTile(1, kLabelStyle, kRoleOutput);
     outputTile = outputCanvas.AddTile(1, kLabelStyle, kRoleOutput);
     SetTileScales();

@@ -7,6 +7,7 @@
 #include "catalogue.h"
 #include "codes.h"
 #include "commands.h"
+#include "common/accessible_names.h"
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
 #include "common/page_labels.h"
@@ -109,6 +110,7 @@ void COverlap::CreateControls() {
     }
     for (auto& row : windowRows) {
         row = std::make_unique<CGeometryRow>(style, this);
+        row->NameFieldsBy(columnLabels);
     }
 }
 
@@ -195,6 +197,8 @@ void COverlap::ConnectHandlers() {
 
 void COverlap::CreateTiles() {
     canvas.Create(this, canvasFrame->geometry());
+    // The canvas shows the output; no caption stands above it.
+    NameByText(&canvas.editor, TextKey::kCanvasOut);
     const ProcessorLink& link = *theLink;
     for (int k = 0; k < kImages; ++k) {
         CDiagramButton* tile = canvas.AddTile(k + 1, kLabelStyle, kRoleImage);

@@ -1,6 +1,6 @@
 #include <QLabel>
-#include <QLineEdit>
 
+#include "common/accessible_names.h"
 #include "modes.h"
 #include "overlap/overlap.h"
 #include "processor_link.h"
@@ -16,14 +16,9 @@ void COverlap::SetCaptions() {
         CGeometryRow& row = *windowRows[k];
         row.SetLabel(UiText(rows[k]));
         row.SetSaveCaption(UiText(TextKey::kSave));
-        // Screen readers name each field by its row and its column.
-        for (size_t field = 0; field < 4; ++field) {
-            row.fields[field]->setAccessibleName(row.label->text() + QLatin1Char(' ') +
-                                                 columnLabels[field]->text());
-        }
     }
     title->setText(UiText(theLink->appMode == kThreeImageMode ? TextKey::kThreeImagesTitle
                                                               : TextKey::kFourImagesTitle));
     setWindowTitle(title->text());
-    canvas.editor.setAccessibleName(UiText(TextKey::kCanvasOut));
+    RenewAccessibleNames(this);
 }

@@ -163,7 +163,8 @@ TEST_F(MosaicOutputs, CaptionsInBothLanguages) {
                           Label(QStringLiteral("fieldLabel%1_%2").arg(group).arg(field))->text());
                 EXPECT_FALSE(Field(group, field)->accessibleName().isEmpty());
             }
-            EXPECT_EQ(row.marker->accessibleName(), QStringLiteral("unsaved"));
+            EXPECT_EQ(row.marker->accessibleName(),
+                      zh ? QStringLiteral("未保存") : QStringLiteral("unsaved"));
         }
         EXPECT_EQ(page->InputCanvasForTest().editor.accessibleName(),
                   zh ? QStringLiteral("输入") : QStringLiteral("In"));
