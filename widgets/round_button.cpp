@@ -126,6 +126,8 @@ CRoundButton::CRoundButton(CRoundButtonStyle* style, QWidget* parent)
 
 CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& caption, QWidget* parent)
     : QAbstractButton(parent) {
+    // Before anything that could ask for the button's interface, such as setText.
+    InstallRoundButtonAccessible();
     textColors[0] = qRgb(128, 128, 128);
     for (int row = 1; row < CRoundButtonStyle::kRows; ++row) {
         textColors[row] = qRgb(0, 0, 0);
@@ -137,7 +139,6 @@ CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& captio
     buttonFont.setStyleStrategy(QFont::PreferAntialias);
     setText(caption);
     SetRoundButtonStyle(buttonStyle);
-    InstallRoundButtonAccessible();
 }
 
 void CRoundButton::SetRoundButtonStyle(CRoundButtonStyle* buttonStyle) {

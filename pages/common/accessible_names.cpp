@@ -1,6 +1,7 @@
 #include "accessible_names.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -98,6 +99,13 @@ void Attach(QWidget* control, std::vector<QPointer<QWidget>> captions,
 }  // namespace
 
 void NameByCaptions(QWidget* control, std::initializer_list<QWidget*> captions) {
+    // On Linux Qt gives a drop-down list its current item as name and leaves the caption to the
+    // label-for relation, which a label's buddy makes.
+    if (qobject_cast<QComboBox*>(control) != nullptr && captions.size() == 1) {
+        if (auto* label = qobject_cast<QLabel*>(*captions.begin())) {
+            label->setBuddy(control);
+        }
+    }
     Attach(control, std::vector<QPointer<QWidget>>(captions.begin(), captions.end()));
 }
 

@@ -10,7 +10,8 @@ class QWidget;
 // and the column label of a field, a group box title) reads their texts as shown, joined by
 // spaces; one named by a text key reads that text in the language of theLink. Each name is set
 // at once and made anew by RenewAccessibleNames, which a page runs at the end of SetCaptions,
-// after every caption is written.
+// after every caption is written. A drop-down list named by one label becomes that label's
+// buddy, so that it is also labelled by it.
 void NameByCaptions(QWidget* control, std::initializer_list<QWidget*> captions);
 void NameByText(QWidget* control, TextKey text);
 // A text with "%1", filled in with `number`.

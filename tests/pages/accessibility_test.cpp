@@ -1,0 +1,185 @@
+#include <QAccessible>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSet>
+
+#include "advanced/advanced.h"
+#include "codes.h"
+#include "colour/others.h"
+#include "common/geometry_row.h"
+#include "common_page_fixture.h"
+#include "communication/information.h"
+#include "d_editor.h"
+#include "mosaic/mosaic.h"
+#include "overlap/overlap.h"
+#include "round_button.h"
+#include "switcher/size_set.h"
+#include "ui_text.h"
+
+namespace {
+
+// What a screen reader announces a control by: a drop-down list (whose name on Linux is its
+// current item) by the label that labels it, anything else by its name.
+QString NameOf(QObject* object) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
+    if (iface == nullptr) {
+        return {};
+    }
+    if (qobject_cast<QComboBox*>(object) != nullptr) {
+        const auto labels = iface->relations(QAccessible::Label);
+        return labels.isEmpty() ? QString() : labels.front().first->text(QAccessible::Name);
+    }
+    return iface->text(QAccessible::Name);
+}
+
+bool IsEntryField(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+// What a screen reader needs of a page: a window title; every entry field named, the ones
+// shown each by a name of its own; every Tab stop named; every round button named with a
+// press action; every canvas and each of its tiles named.
+void ExpectPageAccessible(QDialog& page) {
+    EXPECT_FALSE(page.windowTitle().isEmpty());
+
+    QSet<QString> shownFieldNames;
+    for (QWidget* widget : page.findChildren<QWidget*>()) {
+        const QString name = NameOf(widget);
+        const std::string where = widget->metaObject()->className() + std::string(" ") +
+                                  widget->objectName().toStdString() + " \"" +
+                                  name.toStdString() + "\"";
+        if (IsEntryField(widget) && qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr) {
+            EXPECT_FALSE(name.isEmpty()) << where;
+            if (widget->isVisibleTo(&page)) {
+                EXPECT_FALSE(shownFieldNames.contains(name)) << where;
+                shownFieldNames.insert(name);
+            }
+        }
+        const bool tabStop = (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+                             widget->focusProxy() == nullptr && widget->isVisibleTo(&page) &&
+                             widget->isEnabled();
+        if (tabStop) {
+            EXPECT_FALSE(name.isEmpty()) << "Tab stop " << where;
+        }
+        if (qobject_cast<CRoundButton*>(widget) != nullptr) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            EXPECT_FALSE(name.isEmpty()) << where;
+            ASSERT_NE(iface->actionInterface(), nullptr) << where;
+            EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
+                QAccessibleActionInterface::pressAction()) ||
+                        !widget->isEnabled())
+                << where;
+        }
+        if (qobject_cast<CDiagramEditor*>(widget) != nullptr) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            EXPECT_FALSE(name.isEmpty()) << where;
+            EXPECT_GT(iface->childCount(), 0) << where;
+            for (int i = 0; i < iface->childCount(); ++i) {
+                EXPECT_FALSE(iface->child(i)->text(QAccessible::Name).isEmpty()) << where << i;
+            }
+        }
+    }
+}
+
+SimOptions InMode(int appMode, int pip = 0) {
+    SimOptions options;
+    options.appMode = appMode;
+    options.pip = pip;
+    return options;
+}
+
+class PageAccessibility : public PageFixture {
+protected:
+    template <typename Page>
+    void Check(SimOptions options, const std::function<void(SimState&)>& prepare = {}) {
+        for (int language : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "language " << language);
+            options.language = language;
+            ConnectSim(options, prepare);
+            {
+                Page page(nullptr);
+                ExpectPageAccessible(page);
+            }
+            TearDown();
+        }
+    }
+};
+
+TEST_F(PageAccessibility, SetupPages) {
+    Check<CInformation>(InMode(0));
+    Check<CAdvanced>(InMode(0));
+    Check<COthers>(InMode(0));
+    Check<COthers>(InMode(4));
+}
+
+TEST_F(PageAccessibility, SwitcherWithAndWithoutPip) {
+    Check<CSizeSet>(InMode(0));
+    Check<CSizeSet>(InMode(0, 1), [](SimState& state) { state.pipEnabled = 1; });
+}
+
+TEST_F(PageAccessibility, MosaicPages) {
+    for (int appMode : {1, 2, 3}) {
+        SCOPED_TRACE(appMode);
+        Check<Mosaic>(InMode(appMode));
+    }
+}
+
+TEST_F(PageAccessibility, MultiImagePages) {
+    Check<COverlap>(InMode(4));
+    Check<COverlap>(InMode(5));
+}
+
+// Which input is current, and which effect, can be told without the colour: exactly the
+// latched buttons read as checked. The Save buttons, latched for their look, are no check boxes.
+TEST_F(PageAccessibility, SwitcherSelectionsReadAsChecked) {
+    ConnectSim(InMode(0), [](SimState& state) {
+        state.windowInput[0] = kInputHdmi;
+        state.transitionEffect = 2;
+    });
+    CSizeSet page(nullptr);
+    const CHighlightGroup& row = page.InputsForTest().row;
+    for (int code = 0; code < row.Size(); ++code) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row.At(code));
+        EXPECT_EQ(iface->role(), QAccessible::CheckBox) << code;
+        EXPECT_TRUE(iface->state().checkable) << code;
+        EXPECT_EQ(iface->state().checked, code == kInputHdmi) << code;
+    }
+    for (int e = 1; e <= 5; ++e) {
+        auto* effect = page.findChild<CRoundButton*>(QStringLiteral("effect%1").arg(e));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(effect)->state().checked, e == 2) << e;
+    }
+    QAccessibleInterface* save =
+        QAccessible::queryAccessibleInterface(page.GeometryRowForTest(0).saveButton);
+    EXPECT_EQ(save->role(), QAccessible::Button);
+    EXPECT_FALSE(save->state().checked);
+}
+
+// The unsaved marker is named, and shown and hidden with the marker.
+TEST_F(PageAccessibility, UnsavedMarkerIsNamedAndFollowsTheMarker) {
+    for (int language : {0, 1}) {
+        SimOptions options = InMode(0);
+        options.language = language;
+        ConnectSim(options);
+        {
+            CSizeSet page(nullptr);
+            page.show();
+            CGeometryRow& row = page.GeometryRowForTest(0);
+            QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(row.marker);
+            EXPECT_EQ(marker->text(QAccessible::Name), UiText(TextKey::kUnsaved, language));
+            EXPECT_TRUE(marker->state().invisible);
+            row.fields[0]->setText(QStringLiteral("100"));
+            EXPECT_FALSE(marker->state().invisible);
+            row.SetMarkerVisible(false);
+            EXPECT_TRUE(marker->state().invisible);
+        }
+        TearDown();
+    }
+}
+
+}  // namespace
