@@ -16,9 +16,14 @@ QString InputCaption(int code) {
 }
 
 CHighlightGroup CreateInputRow(CRoundButtonStyle& style, QWidget* parent) {
+    // Made in the row's order, so that Tab goes along the row as it is shown.
+    CRoundButton* buttons[kInputCount] = {};
+    for (int code : kInputRowOrder) {
+        buttons[code] = CreatePageButton(style, parent, InputCaption(code));
+    }
     CHighlightGroup row;
-    for (int code = 0; code < kInputCount; ++code) {
-        row.Add(CreatePageButton(style, parent, InputCaption(code)));
+    for (CRoundButton* button : buttons) {
+        row.Add(button);
     }
     return row;
 }

@@ -15,7 +15,8 @@ CRoundButton* CreatePageButton(CRoundButtonStyle& style, QWidget* parent, const 
 // The input name of a code as text; any other code names nothing.
 QString InputCaption(int code);
 
-// Six input buttons captioned with the input names, indexed by input code.
+// Six input buttons captioned with the input names, indexed by input code, Tab stops in the
+// row's order.
 CHighlightGroup CreateInputRow(CRoundButtonStyle& style, QWidget* parent);
 
 // Input codes in the order the rows show them, left to right.

@@ -10,6 +10,7 @@
 #include "codes.h"
 #include "colour/others.h"
 #include "common/geometry_row.h"
+#include "common/page_buttons.h"
 #include "common_page_fixture.h"
 #include "communication/information.h"
 #include "d_editor.h"
@@ -144,6 +145,12 @@ TEST_F(PageAccessibility, SwitcherSelectionsReadAsChecked) {
     });
     CSizeSet page(nullptr);
     const CHighlightGroup& row = page.InputsForTest().row;
+    // Tab goes along the row as it is shown, V1 to SDI.
+    for (int position = 1; position < kInputCount; ++position) {
+        EXPECT_EQ(row.At(kInputRowOrder[position - 1])->nextInFocusChain(),
+                  row.At(kInputRowOrder[position]))
+            << position;
+    }
     for (int code = 0; code < row.Size(); ++code) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row.At(code));
         EXPECT_EQ(iface->role(), QAccessible::CheckBox) << code;
