@@ -9,6 +9,7 @@
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
 #include "common/page_labels.h"
+#include "common/tab_order.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "modes.h"
@@ -68,6 +69,7 @@ Mosaic::Mosaic(QWidget* parent) : QDialog(parent), operations(this) {
     CreateControls();
     NameControls();
     LayOutControls();
+    OrderTabStopsByPlace(this);
     ConnectHandlers();
     OnInitDialog();
 }

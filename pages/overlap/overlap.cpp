@@ -11,6 +11,7 @@
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
 #include "common/page_labels.h"
+#include "common/tab_order.h"
 #include "diagram_button.h"
 #include "dialog_units.h"
 #include "fonts.h"
@@ -55,6 +56,7 @@ COverlap::COverlap(QWidget* parent) : QDialog(parent), operations(this) {
     CreateControls();
     NameControls();
     LayOutControls();
+    OrderTabStopsByPlace(this);
     ConnectHandlers();
     OnInitDialog();
 }

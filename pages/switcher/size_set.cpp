@@ -10,6 +10,7 @@
 #include "common/page_buttons.h"
 #include "common/page_fonts.h"
 #include "common/page_labels.h"
+#include "common/tab_order.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "modes.h"
@@ -58,6 +59,7 @@ CSizeSet::CSizeSet(QWidget* parent, std::optional<int> version)
     setFont(DialogFont());
     CreateControls();
     LayOutControls();
+    OrderTabStopsByPlace(this);
     ConnectHandlers();
     OnInitDialog();
 }

@@ -95,6 +95,32 @@ SimOptions InMode(int appMode, int pip = 0) {
     return options;
 }
 
+// On a mode page Tab goes as the page reads: row by row from the top, left to right within a
+// row, the canvas last.
+void ExpectTabInReadingOrder(QDialog& page) {
+    std::vector<QWidget*> stops;
+    for (QWidget* w = page.nextInFocusChain(); w != &page; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(&page) && w->isEnabled() &&
+            w->parentWidget() == &page) {
+            stops.push_back(w);
+        }
+    }
+    ASSERT_GT(stops.size(), 2u);
+    if (qobject_cast<CDiagramEditor*>(stops.back()) != nullptr) {
+        stops.pop_back();
+    }
+    for (size_t i = 1; i < stops.size(); ++i) {
+        EXPECT_EQ(qobject_cast<CDiagramEditor*>(stops[i]), nullptr) << "canvas before the end";
+        const QRect a = stops[i - 1]->geometry();
+        const QRect b = stops[i]->geometry();
+        const bool nextRow = b.center().y() > a.center().y() + a.height() / 2;
+        const bool sameRowRightwards =
+            std::abs(b.center().y() - a.center().y()) <= a.height() / 2 && b.left() > a.left();
+        EXPECT_TRUE(nextRow || sameRowRightwards)
+            << NameOf(stops[i - 1]).toStdString() << " then " << NameOf(stops[i]).toStdString();
+    }
+}
+
 class PageAccessibility : public PageFixture {
 protected:
     template <typename Page>
@@ -106,6 +132,9 @@ protected:
             {
                 Page page(nullptr);
                 ExpectPageAccessible(page);
+                if (page.template findChild<CDiagramEditor*>() != nullptr) {
+                    ExpectTabInReadingOrder(page);
+                }
             }
             TearDown();
         }
