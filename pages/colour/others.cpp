@@ -95,8 +95,11 @@ void COthers::CreateControls() {
         grid->addWidget(new QLabel(QString::fromLatin1(kValueSpecs[v].hint), this), row, 2);
         // The output brightness stands alone in its group, under a label that reads as the
         // picture brightness does: the group's title names it.
-        NameByCaptions(valueEdits[v], {v == kOutputBrightness ? static_cast<QWidget*>(outputFrame)
-                                                               : valueLabels[v]});
+        QWidget* caption = v == kOutputBrightness ? static_cast<QWidget*>(outputFrame)
+                                                   : static_cast<QWidget*>(valueLabels[v]);
+        NameByCaptions(valueEdits[v], {caption});
+        DescribeByCaptions(setButtons[v], {caption});
+        DescribeByCaptions(resetButtons[v], {caption});
         valueEdits[v]->setAccessibleDescription(QString::fromLatin1(kValueSpecs[v].hint));
         grid->addWidget(setButtons[v], row, 3);
         grid->addWidget(resetButtons[v], row, 4);
@@ -148,6 +151,7 @@ void COthers::CreateControls() {
     borderGrid->setColumnStretch(2, 1);
     borderLayout->addLayout(borderGrid);
     connect(borderSetButton, &CRoundButton::clicked, this, &COthers::OnBorderSet);
+    DescribeByCaptions(borderSetButton, {borderFrame});
 
     auto* right = new QVBoxLayout;
     right->addWidget(outputFrame);

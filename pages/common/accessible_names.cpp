@@ -27,17 +27,35 @@ QString WithoutMnemonics(const QString& title) {
     return shown;
 }
 
+enum class Kind { kName, kDescription };
+
 // Held by the named control as a child object, so it lives and dies with the control.
 class CNameSource : public QObject {
 public:
-    CNameSource(QWidget* control, std::vector<QPointer<QWidget>> captions,
+    CNameSource(QWidget* control, Kind kind, std::vector<QPointer<QWidget>> captions,
                 std::optional<TextKey> text, std::optional<int> number)
-        : QObject(control), captions(std::move(captions)), text(text), number(number) {
+        : QObject(control),
+          kind(kind),
+          captions(std::move(captions)),
+          text(text),
+          number(number) {
         setObjectName(kObjectName);
     }
 
     static inline const QString kObjectName = QStringLiteral("accessibleNameSource");
 
+    void Apply() const {
+        auto* control = static_cast<QWidget*>(parent());
+        if (kind == Kind::kName) {
+            control->setAccessibleName(Name());
+        } else {
+            control->setAccessibleDescription(Name());
+        }
+    }
+
+    const Kind kind;
+
+private:
     QString Name() const {
         if (text) {
             return number ? UiText(*text).arg(*number) : UiText(*text);
@@ -87,13 +105,18 @@ std::vector<CNameSource*> SourcesIn(const QWidget* root, Qt::FindChildOptions op
     return sources;
 }
 
-void Attach(QWidget* control, std::vector<QPointer<QWidget>> captions,
+void Attach(QWidget* control, Kind kind, std::vector<QPointer<QWidget>> captions,
             std::optional<TextKey> text = std::nullopt, std::optional<int> number = std::nullopt) {
     for (CNameSource* old : SourcesIn(control, Qt::FindDirectChildrenOnly)) {
-        delete old;
+        if (old->kind == kind) {
+            delete old;
+        }
     }
-    const auto* source = new CNameSource(control, std::move(captions), text, number);
-    control->setAccessibleName(source->Name());
+    (new CNameSource(control, kind, std::move(captions), text, number))->Apply();
+}
+
+std::vector<QPointer<QWidget>> Captions(std::initializer_list<QWidget*> captions) {
+    return {captions.begin(), captions.end()};
 }
 
 }  // namespace
@@ -106,20 +129,23 @@ void NameByCaptions(QWidget* control, std::initializer_list<QWidget*> captions) 
             label->setBuddy(control);
         }
     }
-    Attach(control, std::vector<QPointer<QWidget>>(captions.begin(), captions.end()));
+    Attach(control, Kind::kName, Captions(captions));
+}
+
+void DescribeByCaptions(QWidget* control, std::initializer_list<QWidget*> captions) {
+    Attach(control, Kind::kDescription, Captions(captions));
 }
 
 void NameByText(QWidget* control, TextKey text) {
-    Attach(control, {}, text);
+    Attach(control, Kind::kName, {}, text);
 }
 
 void NameByText(QWidget* control, TextKey text, int number) {
-    Attach(control, {}, text, number);
+    Attach(control, Kind::kName, {}, text, number);
 }
 
 void RenewAccessibleNames(QWidget* root) {
     for (CNameSource* source : SourcesIn(root, Qt::FindChildrenRecursively)) {
-        auto* control = static_cast<QWidget*>(source->parent());
-        control->setAccessibleName(source->Name());
+        source->Apply();
     }
 }

@@ -13,9 +13,11 @@ class QWidget;
 // after every caption is written. A drop-down list named by one label becomes that label's
 // buddy, so that it is also labelled by it.
 void NameByCaptions(QWidget* control, std::initializer_list<QWidget*> captions);
+// The same for the description, for a button whose caption ("Save", "Set") recurs on the page.
+void DescribeByCaptions(QWidget* control, std::initializer_list<QWidget*> captions);
 void NameByText(QWidget* control, TextKey text);
 // A text with "%1", filled in with `number`.
 void NameByText(QWidget* control, TextKey text, int number);
 
-// Renews the names of `root` and of every control inside it.
+// Renews the names and descriptions of `root` and of every control inside it.
 void RenewAccessibleNames(QWidget* root);

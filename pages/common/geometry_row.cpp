@@ -40,6 +40,7 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
     marker->hide();
     NameByText(marker, TextKey::kUnsaved);
     saveButton = CreatePageButton(style, parent, QString());
+    DescribeByCaptions(saveButton, {label});
     QObject::connect(saveButton, &CRoundButton::clicked, saveButton, [this] {
         if (save) {
             save();
@@ -136,6 +137,7 @@ void CGeometryRow::SetLabel(const QString& text) {
     for (QLineEdit* field : fields) {
         RenewAccessibleNames(field);
     }
+    RenewAccessibleNames(saveButton);
 }
 
 void CGeometryRow::NameFieldsBy(std::span<QLabel* const> columnLabels) {

@@ -1,5 +1,8 @@
 #include "highlight_group.h"
 
+#include <QLabel>
+
+#include "accessible_names.h"
 #include "round_button.h"
 
 void CHighlightGroup::Add(CRoundButton* button) {
@@ -33,6 +36,12 @@ void CHighlightGroup::SetVisible(bool visible) {
 void CHighlightGroup::SetEnabled(bool enabled) {
     for (CRoundButton* button : buttons) {
         button->setEnabled(enabled);
+    }
+}
+
+void CHighlightGroup::DescribeBy(QLabel* rowLabel) {
+    for (CRoundButton* button : buttons) {
+        DescribeByCaptions(button, {rowLabel});
     }
 }
 

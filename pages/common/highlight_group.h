@@ -3,6 +3,7 @@
 #include <vector>
 
 class CRoundButton;
+class QLabel;
 
 // A group of round buttons of which the pages latch one as the selection highlight, indexed
 // by the record value the group stands for (input code, memory, time, ...).
@@ -17,6 +18,9 @@ public:
     void UnlatchAll();
     void SetVisible(bool visible);
     void SetEnabled(bool enabled);
+    // Where rows of like buttons share a page (the input rows of two or four images), each
+    // button is described for assistive technology by its row's label.
+    void DescribeBy(QLabel* rowLabel);
 
     CRoundButton* At(int index) const;
     int Size() const { return static_cast<int>(buttons.size()); }

@@ -107,8 +107,9 @@ void COverlap::CreateControls() {
     for (int n = 0; n < kImages; ++n) {
         imageButtons.Add(CreatePageButton(style, this, QStringLiteral("IMG%1").arg(n + 1)));
     }
-    for (CHighlightGroup& row : sources) {
-        row = CreateInputRow(style, this);
+    for (size_t k = 0; k < kImages; ++k) {
+        sources[k] = CreateInputRow(style, this);
+        sources[k].DescribeBy(sourceLabels[k]);
     }
     for (auto& row : windowRows) {
         row = std::make_unique<CGeometryRow>(style, this);

@@ -104,6 +104,9 @@ void CSizeSet::CreateControls() {
             .modeChanged = [this] { UpdateModeControls(); },
         });
     secondRow = CreateInputRow(style, this);
+    // With PIP the page has two input rows, told apart by their labels.
+    inputs->row.DescribeBy(firstRowLabel);
+    secondRow.DescribeBy(secondRowLabel);
     pipButton = CreatePageButton(style, this, QStringLiteral("PIP"));
     // Latched while PIP is on.
     pipButton->SetShowsSelection(true);

@@ -50,6 +50,7 @@ void ExpectPageAccessible(QDialog& page) {
     EXPECT_FALSE(page.windowTitle().isEmpty());
 
     QSet<QString> shownFieldNames;
+    QSet<QString> shownSelectionButtons;
     for (QWidget* widget : page.findChildren<QWidget*>()) {
         const QString name = NameOf(widget);
         const std::string where = widget->metaObject()->className() + std::string(" ") +
@@ -70,6 +71,12 @@ void ExpectPageAccessible(QDialog& page) {
         }
         if (qobject_cast<CRoundButton*>(widget) != nullptr) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+            // Selection buttons of like rows are told apart by their descriptions.
+            if (iface->state().checkable && widget->isVisibleTo(&page)) {
+                const QString heard = name + QLatin1Char('/') + iface->text(QAccessible::Description);
+                EXPECT_FALSE(shownSelectionButtons.contains(heard)) << where;
+                shownSelectionButtons.insert(heard);
+            }
             EXPECT_FALSE(name.isEmpty()) << where;
             ASSERT_NE(iface->actionInterface(), nullptr) << where;
             EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
@@ -194,6 +201,8 @@ TEST_F(PageAccessibility, SwitcherSelectionsReadAsChecked) {
         QAccessible::queryAccessibleInterface(page.GeometryRowForTest(0).saveButton);
     EXPECT_EQ(save->role(), QAccessible::Button);
     EXPECT_FALSE(save->state().checked);
+    // Which of the Save buttons it is.
+    EXPECT_EQ(save->text(QAccessible::Description), QStringLiteral("Input Image"));
 }
 
 // The unsaved marker is named, and shown and hidden with the marker.
