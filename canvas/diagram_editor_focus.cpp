@@ -22,15 +22,14 @@ std::vector<CDiagramEntity*> CDiagramEditor::KeyboardOrder() const {
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
         // A parked tile, beyond the paper, is out of reach.
         const DiagramRect rect = entity->GetRect().Normalized();
-        if (entity->IsSelectable() && rect.left < onPaper.right && rect.right > onPaper.left && rect.top < onPaper.bottom &&
-            rect.bottom > onPaper.top) {
+        if (entity->IsSelectable() && rect.left < onPaper.right && rect.right > onPaper.left &&
+            rect.top < onPaper.bottom && rect.bottom > onPaper.top) {
             order.push_back(entity);
         }
     }
     // By channel, not by drawing order, which changes as tiles are raised.
-    std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
-        return a->channel < b->channel;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto* a, const auto* b) { return a->channel < b->channel; });
     return order;
 }
 

@@ -96,7 +96,7 @@ void COthers::CreateControls() {
         // The output brightness stands alone in its group, under a label that reads as the
         // picture brightness does: the group's title names it.
         QWidget* caption = v == kOutputBrightness ? static_cast<QWidget*>(outputFrame)
-                                                   : static_cast<QWidget*>(valueLabels[v]);
+                                                  : static_cast<QWidget*>(valueLabels[v]);
         NameByCaptions(valueEdits[v], {caption});
         DescribeByCaptions(setButtons[v], {caption});
         DescribeByCaptions(resetButtons[v], {caption});

@@ -34,11 +34,7 @@ class CNameSource : public QObject {
 public:
     CNameSource(QWidget* control, Kind kind, std::vector<QPointer<QWidget>> captions,
                 std::optional<TextKey> text, std::optional<int> number)
-        : QObject(control),
-          kind(kind),
-          captions(std::move(captions)),
-          text(text),
-          number(number) {
+        : QObject(control), kind(kind), captions(std::move(captions)), text(text), number(number) {
         setObjectName(kObjectName);
     }
 

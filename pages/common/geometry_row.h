@@ -18,8 +18,9 @@ struct CRoundButtonStyle;
 int ReadSignedField(const QString& text);
 
 // One row of numeric fields with its label, its Save button and the unsaved marker beside
-// the button (named "unsaved" for assistive technology). Any change of a field's text shows the marker, also when the page writes the
-// field, so every routine that rewrites a row hides the marker as its last step.
+// the button (named "unsaved" for assistive technology). Any change of a field's text shows the
+// marker, also when the page writes the field, so every routine that rewrites a row hides the
+// marker as its last step.
 class CGeometryRow {
 public:
     CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldCount = 4);

@@ -50,9 +50,9 @@ enum class TextKey {
     kCommDeviceId,
     kCommGet,
     kCommAutoConnect,
-    kCommTcpPort,       // names the TCP port field, which has no caption of its own
-    kCommAddressPart,   // "%1": 1..4, names a part of the address entry
-    kCommPortsFound,    // names the list of ports Get found
+    kCommTcpPort,      // names the TCP port field, which has no caption of its own
+    kCommAddressPart,  // "%1": 1..4, names a part of the address entry
+    kCommPortsFound,   // names the list of ports Get found
     kCommCloseFirst,
     kCommConnectionFailed,
     kSerialNoPermission,

@@ -37,7 +37,8 @@ protected:
     }
     QRect OnScreen(const CDiagramEntity* tile) {
         const DiagramRect r = canvas.VirtualToScreen(tile->GetRect());
-        return {canvas.viewport()->mapToGlobal(QPoint(r.left, r.top)), QSize(r.Width(), r.Height())};
+        return {canvas.viewport()->mapToGlobal(QPoint(r.left, r.top)),
+                QSize(r.Width(), r.Height())};
     }
 
     QLineEdit before;

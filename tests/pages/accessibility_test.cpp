@@ -1,5 +1,5 @@
-#include <QAccessible>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -54,8 +54,8 @@ void ExpectPageAccessible(QDialog& page) {
     for (QWidget* widget : page.findChildren<QWidget*>()) {
         const QString name = NameOf(widget);
         const std::string where = widget->metaObject()->className() + std::string(" ") +
-                                  widget->objectName().toStdString() + " \"" +
-                                  name.toStdString() + "\"";
+                                  widget->objectName().toStdString() + " \"" + name.toStdString() +
+                                  "\"";
         if (IsEntryField(widget) && qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr) {
             EXPECT_FALSE(name.isEmpty()) << where;
             if (widget->isVisibleTo(&page)) {
@@ -73,14 +73,15 @@ void ExpectPageAccessible(QDialog& page) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
             // Selection buttons of like rows are told apart by their descriptions.
             if (iface->state().checkable && widget->isVisibleTo(&page)) {
-                const QString heard = name + QLatin1Char('/') + iface->text(QAccessible::Description);
+                const QString heard =
+                    name + QLatin1Char('/') + iface->text(QAccessible::Description);
                 EXPECT_FALSE(shownSelectionButtons.contains(heard)) << where;
                 shownSelectionButtons.insert(heard);
             }
             EXPECT_FALSE(name.isEmpty()) << where;
             ASSERT_NE(iface->actionInterface(), nullptr) << where;
             EXPECT_TRUE(iface->actionInterface()->actionNames().contains(
-                QAccessibleActionInterface::pressAction()) ||
+                            QAccessibleActionInterface::pressAction()) ||
                         !widget->isEnabled())
                 << where;
         }

@@ -16,7 +16,8 @@ TEST_F(MainWindowTest, PicturesAreNamedTabStopsWithAPressAction) {
         int language;
         const char* names[5];
     } cases[] = {
-        {0, {"Communication", "Control", "Color & Brightness & Border, etc.", "Advanced", "Connect"}},
+        {0,
+         {"Communication", "Control", "Color & Brightness & Border, etc.", "Advanced", "Connect"}},
         {1, {"通讯", "控制", "图像画质 & 边框", "高级", "连接"}},
     };
     for (const auto& c : cases) {
