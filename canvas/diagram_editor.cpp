@@ -6,6 +6,8 @@
 #include "canvas_accessible.h"
 
 CDiagramEditor::CDiagramEditor() {
+    // Before anything could ask for the canvas's interface.
+    InstallCanvasAccessible();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -13,7 +15,6 @@ CDiagramEditor::CDiagramEditor() {
     horizontalScrollBar()->setSingleStep(1);
     verticalScrollBar()->setSingleStep(1);
     viewport()->setMouseTracking(true);
-    InstallCanvasAccessible();
     // The right button selects; it opens no menu, not even the page's.
     viewport()->setContextMenuPolicy(Qt::PreventContextMenu);
     // Every pixel comes from the off-screen image; Qt need not clear the viewport first.

@@ -43,13 +43,14 @@ QAccessibleInterface* PictureFactory(const QString&, QObject* object) {
 
 ClickablePicture::ClickablePicture(const QPixmap& pixmap, QWidget* parent)
     : QWidget(parent), picture(pixmap) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Before anything could ask for the picture's interface.
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(PictureFactory);
         return true;
     }();
     (void)factoryInstalled;
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ClickablePicture::paintEvent(QPaintEvent*) {
