@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <limits>
 
 #include "accessible_names.h"
 #include "dialog_units.h"
@@ -17,9 +18,19 @@ constexpr int kRowHeightDu = 12;
 }  // namespace
 
 int ReadSignedField(const QString& text) {
+    const QString trimmed = text.trimmed();
     bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? value : 0;
+    const int value = trimmed.toInt(&ok, 10);
+    if (ok) {
+        return value;
+    }
+    // A number too long for an int must fail every range check, not read as an accepted 0.
+    static const QRegularExpression kNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!kNumber.match(trimmed).hasMatch()) {
+        return 0;
+    }
+    return trimmed.startsWith(u'-') ? std::numeric_limits<int>::min()
+                                    : std::numeric_limits<int>::max();
 }
 
 CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldCount) {

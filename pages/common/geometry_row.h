@@ -14,7 +14,8 @@ class CRoundButton;
 class DialogUnits;
 struct CRoundButtonStyle;
 
-// Reads a field as a signed integer; text that is no number counts as 0.
+// Reads a field as a signed integer; text that is no number counts as 0, a number beyond
+// the int range as the nearest int limit.
 int ReadSignedField(const QString& text);
 
 // One row of numeric fields with its label, its Save button and the unsaved marker beside

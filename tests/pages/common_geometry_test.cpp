@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, CommonReadField,
                          ::testing::Values(FieldCase{"1920", 1920}, FieldCase{"-32", -32},
                                            FieldCase{" 7 ", 7}, FieldCase{"abc", 0},
                                            FieldCase{"", 0}, FieldCase{"-", 0},
-                                           FieldCase{"12abc", 0}, FieldCase{"99999999999", 0}));
+                                           FieldCase{"12abc", 0}, FieldCase{"99999999999", INT_MAX},
+                                           FieldCase{"-99999999999999999999", INT_MIN},
+                                           FieldCase{"+4294968256", INT_MAX}));
 
 struct FitCase {
     EnteredWindow window;

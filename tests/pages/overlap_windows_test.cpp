@@ -78,7 +78,9 @@ TEST_F(OverlapWindows, SaveChecksStoresSendsAndPlacesUnrounded) {
         {{"600", "300", "1369", "0"}, false},  // ends past the canvas
         {{"-2", "300", "0", "0"}, false},      // would go out as 65534
         {{"600", "-1", "0", "0"}, false},
-        {{"600", "300", "abc", "0"}, true},  // no number counts as 0
+        {{"600", "300", "abc", "0"}, true},                  // no number counts as 0
+        {{"99999999999999999999", "300", "0", "0"}, false},  // too long for an int, not 0
+        {{"600", "4294967596", "0", "0"}, false},            // not wrapped to 300
     };
     for (const auto& c : cases) {
         ClearSeen();
