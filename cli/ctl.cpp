@@ -77,8 +77,13 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
         link.deviceId = o.deviceId;
     }
     if (link.deviceId < 1 || link.deviceId > 255) {
-        err << "vuz460ctl: no device ID: " << kSettingsPath << " gives DeviceID=" << link.deviceId
-            << "; pass --id N (1..255)\n";
+        err << "vuz460ctl: no device ID: ";
+        if (access(kSettingsPath, F_OK) == 0) {
+            err << kSettingsPath << " gives DeviceID=" << link.deviceId;
+        } else {
+            err << "there is no " << kSettingsPath;
+        }
+        err << "; pass --id N (1..255)\n";
         return kCtlUsage;
     }
     if (o.command == "serve") {

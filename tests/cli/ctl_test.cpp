@@ -498,6 +498,8 @@ TEST_F(CtlSettings, WithoutAnyDeviceIdItIsAUsageError) {
     CtlResult r = RunTool({"--tcp", "127.0.0.1:" + std::to_string(port_), "status"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("--id N (1..255)"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("there is no ./Rudoriza.ini"), std::string::npos)
+        << "a missing file must not be reported as one giving DeviceID=0: " << r.err;
     EXPECT_TRUE(sim_.ReceivedFrames().empty());
 }
 
