@@ -21,18 +21,6 @@ constexpr uint8_t kMarker = 0x90;
 constexpr uint8_t kGarbage = 0x55;
 constexpr int kExclusiveCheckMs = 100;
 
-void WriteAll(int fd, bool socket, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
-
 // A real port leaves exclusive mode when its last user closes it; this line never closes, as
 // the simulator holds it open. So once no client holds the port's lock any more (one that died
 // without closing it), the mode is dropped here and the next client can open the port.
@@ -46,6 +34,28 @@ void ReleaseStaleExclusive(int slave) {
 }
 
 }  // namespace
+
+bool SimServer::WriteAll(int fd, bool socket, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            // A client that stopped reading must not hold up the shutdown.
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {stopPipe_[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+                return false;
+            if (fds[1].revents)
+                return false;
+            continue;
+        }
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 SimServer::SimServer(SimModel& model) : model_(model) {
     if (pipe2(stopPipe_, O_CLOEXEC) != 0)
@@ -181,6 +191,8 @@ std::string SimServer::OpenPty() {
 }
 
 void SimServer::Serve(int fd, bool socket, int heldSlave) {
+    // Non-blocking, so that a write to a client that reads nothing can wait for the stop too.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     std::vector<uint8_t> pending;
     int frames = 0;
     bool open = model_.Options().dropAfterFrames != 0;
@@ -202,7 +214,7 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
             continue;
         uint8_t chunk[256];
         ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             break;
@@ -238,7 +250,8 @@ void SimServer::Reply(int fd, bool socket, const std::vector<uint8_t>& reply) {
         return;
     if (o.garbageBytes > 0) {
         std::vector<uint8_t> junk(static_cast<size_t>(o.garbageBytes), kGarbage);
-        WriteAll(fd, socket, junk.data(), junk.size());
+        if (!WriteAll(fd, socket, junk.data(), junk.size()))
+            return;
     }
     size_t sent = 0;
     for (int piece : o.chunks) {
@@ -249,7 +262,8 @@ void SimServer::Reply(int fd, bool socket, const std::vector<uint8_t>& reply) {
         if (sent > 0 && !Pause(o.chunkPauseMs))
             return;
         size_t size = std::min(static_cast<size_t>(piece), reply.size() - sent);
-        WriteAll(fd, socket, reply.data() + sent, size);
+        if (!WriteAll(fd, socket, reply.data() + sent, size))
+            return;
         sent += size;
     }
     if (sent < reply.size()) {
