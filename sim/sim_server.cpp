@@ -1,5 +1,7 @@
 #include "sim_server.h"
 
+#include "sim_frames.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -17,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kMarker = 0x90;
 constexpr uint8_t kGarbage = 0x55;
 constexpr int kExclusiveCheckMs = 100;
 
@@ -193,7 +194,7 @@ std::string SimServer::OpenPty() {
 void SimServer::Serve(int fd, bool socket, int heldSlave) {
     // Non-blocking, so that a write to a client that reads nothing can wait for the stop too.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    std::vector<uint8_t> pending;
+    SimFrameReader reader;
     int frames = 0;
     bool open = model_.Options().dropAfterFrames != 0;
     while (open && !stopping_) {
@@ -218,13 +219,9 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
             continue;
         if (n <= 0)
             break;
-        pending.insert(pending.end(), chunk, chunk + n);
-        // A frame starts and ends with the marker; anything else in front is noise.
-        while (open && pending.size() >= 13) {
-            if (pending[0] != kMarker || pending[12] != kMarker) {
-                pending.erase(pending.begin());
-                continue;
-            }
+        reader.Append(chunk, static_cast<size_t>(n));
+        SimFrame frame;
+        while (open && reader.Next(frame)) {
             // Dropped when the first frame beyond the allowance arrives: closing straight
             // after a reply would let a pseudo-terminal's hang-up discard that reply.
             int dropAfter = model_.Options().dropAfterFrames;
@@ -232,9 +229,6 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
                 open = false;
                 break;
             }
-            SimFrame frame;
-            std::copy_n(pending.begin(), 13, frame.begin());
-            pending.erase(pending.begin(), pending.begin() + 13);
             Reply(fd, socket, model_.Handle(frame));
             ++frames;
         }

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz/) and runs them.
+#   scripts/fuzz.sh [--time SECONDS] [--jobs N] [TARGET...]
+# TARGET is settings, readback, sim_frames or ctl_args (default: all), each run for SECONDS
+# (default 600). New inputs go to build-fuzz/corpus/TARGET, seeded from fuzz/corpus/TARGET,
+# which stays as it is; a crash leaves its input in build-fuzz/artifacts/ and fails the run.
+#   scripts/fuzz.sh --smoke   each target briefly over the stored corpus, as CI does
+# Without clang and libFuzzer the lane is skipped with a message.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=600
+jobs=1
+targets=()
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --time) seconds=$2; shift 2 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    --smoke) seconds=${FUZZ_SMOKE_SECONDS:-20}; shift ;;
+    *) targets+=("$1"); shift ;;
+    esac
+done
+[[ ${#targets[@]} -gt 0 ]] || targets=(settings readback sim_frames ctl_args)
+
+cxx=${FUZZ_CXX:-clang++}
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
+    >"$probe/probe.cpp"
+if ! command -v "$cxx" >/dev/null ||
+    ! "$cxx" -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
+    echo "fuzz.sh: no $cxx with libFuzzer here; fuzzing skipped"
+    exit 0
+fi
+
+CXX=$cxx cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUZ460_FUZZ=ON \
+    -DVUZ460_GUI=OFF >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets
+mkdir -p "$build/artifacts"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+for target in "${targets[@]}"; do
+    corpus=$build/corpus/$target
+    mkdir -p "$corpus"
+    echo "fuzz.sh: $target for ${seconds} s"
+    "$build/bin/fuzz_$target" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
+        -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+        "$corpus" "$root/fuzz/corpus/$target" 2>&1 |
+        grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==|SUMMARY|INFO: Seed)' || true
+    if ls "$build/artifacts/$target-"* >/dev/null 2>&1; then
+        echo "fuzz.sh: $target found a failing input:" "$build/artifacts/$target-"*
+        exit 1
+    fi
+done
