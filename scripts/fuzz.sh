@@ -2,9 +2,10 @@
 # Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz/) and runs them.
 #   scripts/fuzz.sh [--time SECONDS] [--jobs N] [TARGET...]
 # TARGET is settings, readback, sim_frames or ctl_args (default: all), each run for SECONDS
-# (default 600). New inputs go to build-fuzz/corpus/TARGET, seeded from fuzz/corpus/TARGET,
-# which stays as it is; a crash leaves its input in build-fuzz/artifacts/ and fails the run.
-#   scripts/fuzz.sh --smoke   each target briefly over the stored corpus, as CI does
+# (default 600) in N processes (default 1). New inputs go to build-fuzz/corpus/TARGET, seeded
+# from fuzz/corpus/TARGET, which stays as it is; a failing input is left in
+# build-fuzz/artifacts/ and fails the run.
+#   scripts/fuzz.sh --smoke   each target briefly (FUZZ_SMOKE_SECONDS, default 20), as CI does
 # Without clang and libFuzzer the lane is skipped with a message.
 set -euo pipefail
 
@@ -41,14 +42,21 @@ mkdir -p "$build/artifacts"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in "${targets[@]}"; do
     corpus=$build/corpus/$target
+    log=$build/$target.log
     mkdir -p "$corpus"
-    echo "fuzz.sh: $target for ${seconds} s"
-    "$build/bin/fuzz_$target" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
+    rm -f "$build"/fuzz-*.log
+    echo "fuzz.sh: $target for $seconds s"
+    status=0
+    # Parallel jobs log to fuzz-N.log in the folder they run in.
+    parallel=()
+    [[ $jobs -le 1 ]] || parallel=(-jobs="$jobs" -workers="$jobs")
+    (cd "$build" && exec "$build/bin/fuzz_$target" -max_total_time="$seconds" "${parallel[@]}" \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
-        "$corpus" "$root/fuzz/corpus/$target" 2>&1 |
-        grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|==[0-9]+==|SUMMARY|INFO: Seed)' || true
-    if ls "$build/artifacts/$target-"* >/dev/null 2>&1; then
-        echo "fuzz.sh: $target found a failing input:" "$build/artifacts/$target-"*
+        "$corpus" "$root/fuzz/corpus/$target") >"$log" 2>&1 || status=$?
+    grep -hE '^stat::number_of_executed_units' "$log" "$build"/fuzz-*.log 2>/dev/null || true
+    if [[ $status -ne 0 ]] || ls "$build/artifacts/$target-"* >/dev/null 2>&1; then
+        tail -n 40 "$log"
+        echo "fuzz.sh: $target failed; its input is in $build/artifacts/"
         exit 1
     fi
 done
