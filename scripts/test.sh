@@ -27,8 +27,9 @@ plain)
 asan | tsan)
     build=${BUILD_DIR:-$root/build-$lane}
     sanitizer=$([[ $lane == asan ]] && echo address || echo thread)
+    # -O1 with line tables: quicker to build than the plain lane, and enough for the reports.
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVUZ460_SANITIZE="$sanitizer" >/dev/null
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVUZ460_SANITIZE="$sanitizer" >/dev/null
     cmake --build "$build" -j "$jobs" --target vuz_tests
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
