@@ -28,13 +28,21 @@ bool OnUiThread() {
 
 }  // namespace
 
-CUiThreadWakeup& CUiThreadWakeup::Instance() {
-    static CUiThreadWakeup* wakeup = [] {
-        auto* created = new CUiThreadWakeup;
-        created->moveToThread(QCoreApplication::instance()->thread());
-        return created;
-    }();
-    return *wakeup;
+CUiThreadWakeup* CUiThreadWakeup::instance = nullptr;
+
+namespace {
+
+// Made with the application, on the UI thread, before any worker can post: an object that a
+// worker made would reach the UI thread through Qt alone.
+void CreateUiThreadWakeup() {
+    CUiThreadWakeup::instance = new CUiThreadWakeup(QCoreApplication::instance());
+}
+Q_COREAPP_STARTUP_FUNCTION(CreateUiThreadWakeup)
+
+}  // namespace
+
+CUiThreadWakeup::~CUiThreadWakeup() {
+    instance = nullptr;
 }
 
 void CUiThreadWakeup::RunPosted() {
@@ -47,7 +55,9 @@ void PostToUiThread(QObject* context, std::function<void()> work) {
         queue.push_back({context != nullptr, context, std::move(work)});
     }
     // By name: the call then carries no data of ours through Qt.
-    QMetaObject::invokeMethod(&CUiThreadWakeup::Instance(), "RunPosted", Qt::QueuedConnection);
+    if (CUiThreadWakeup::instance != nullptr) {
+        QMetaObject::invokeMethod(CUiThreadWakeup::instance, "RunPosted", Qt::QueuedConnection);
+    }
 }
 
 void RunOnUiThread(std::function<void()> work) {
