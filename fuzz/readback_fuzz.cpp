@@ -3,22 +3,20 @@
 // what an independent decoding of the same byte stream gives, from requests sent in the
 // order of the protocol.
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "clock.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "transport.h"
 
 namespace {
 
@@ -68,27 +66,42 @@ private:
 
 using Request = std::pair<uint8_t, uint8_t>;  // sub-code, index
 
+// The link's transport: requests are taken apart, and the peer's bytes queue up until read.
+class FuzzTransport : public Transport {
+public:
+    int Write(const uint8_t* bytes, int count) override {
+        Check(count == 13 && bytes[0] == 0x90 && bytes[1] == kDeviceId && bytes[2] == 0xFE &&
+              bytes[12] == 0x90);
+        requests.emplace_back(bytes[3], bytes[4]);
+        return count;
+    }
+    int ReadQueued(uint8_t* buffer, int maxBytes) override {
+        int n = 0;
+        for (; n < maxBytes && !queued.empty(); ++n) {
+            buffer[n] = queued.front();
+            queued.pop_front();
+        }
+        return n;
+    }
+    void DiscardQueued() override { queued.clear(); }
+    void Close() override {}
+
+    std::vector<Request> requests;
+    std::deque<uint8_t> queued;
+};
+
 // The clock of the link under test: at each pause or poll the peer's next bytes arrive.
 class WireClock : public Clock {
 public:
-    WireClock(int peerFd, Peer peer) : fd_(peerFd), peer_(std::move(peer)) {}
-    void Sleep(std::chrono::milliseconds duration) override {
-        if (duration.count() == 200) {
-            uint8_t frame[13];
-            Check(recv(fd_, frame, 13, MSG_DONTWAIT) == 13);
-            Check(frame[0] == 0x90 && frame[1] == kDeviceId && frame[2] == 0xFE &&
-                  frame[12] == 0x90);
-            requests.emplace_back(frame[3], frame[4]);
-        }
-        const std::vector<uint8_t> bytes = peer_.Next(requests.empty() ? 0 : requests.back().first);
-        if (!bytes.empty())
-            Check(send(fd_, bytes.data(), bytes.size(), MSG_DONTWAIT) ==
-                  static_cast<ssize_t>(bytes.size()));
+    WireClock(FuzzTransport& wire, Peer peer) : wire_(wire), peer_(std::move(peer)) {}
+    void Sleep(std::chrono::milliseconds) override {
+        const auto& requests = wire_.requests;
+        for (uint8_t byte : peer_.Next(requests.empty() ? 0 : requests.back().first))
+            wire_.queued.push_back(byte);
     }
-    std::vector<Request> requests;
 
 private:
-    int fd_;
+    FuzzTransport& wire_;
     Peer peer_;
 };
 
@@ -277,22 +290,19 @@ void CheckRecord(const State& s, const ProcessorLink& l) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    int fds[2];
-    Check(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) == 0);
-    WireClock clock(fds[1], Peer(data, size));
-    SetClock(&clock);
     ProcessorLink link;
     link.deviceId = kDeviceId;
-    link.socketHandle = fds[0];
+    auto owned = std::make_unique<FuzzTransport>();
+    FuzzTransport& wire = *owned;
+    link.transport = std::move(owned);
+    WireClock clock(wire, Peer(data, size));
+    SetClock(&clock);
     const int result = FullReadback(link);
     SetClock(nullptr);
-    close(fds[0]);
-    close(fds[1]);
-    link.socketHandle = -1;
 
     Oracle oracle{Peer(data, size)};
     Check(oracle.FullReadback() == result);
-    Check(oracle.requests == clock.requests);
+    Check(oracle.requests == wire.requests);
     CheckRecord(oracle.s, link);
     return 0;
 }

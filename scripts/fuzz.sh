@@ -36,7 +36,7 @@ if ! command -v "$cxx" >/dev/null ||
 fi
 
 CXX=$cxx cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVUZ460_FUZZ=ON \
-    -DVUZ460_GUI=OFF >/dev/null
+    -DVUZ460_GUI=OFF -DVUZ460_TESTS=OFF >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target fuzz_targets
 mkdir -p "$build/artifacts"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
