@@ -226,7 +226,7 @@ private:
         for (int i = 0; order && i < 4; ++i) s.windowLayer[i] = order[i] - '0';
     }
 
-    // The wire as Part of the protocol: queued bytes are dropped before the request, the
+    // The wire as the protocol has it: queued bytes are dropped before the request, the
     // reply gathered over at most ten polls, and accepted with its marker and sub-code.
     bool Read(int subCode, int index, uint8_t r[13]) {
         queue_.clear();
