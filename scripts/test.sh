@@ -5,9 +5,8 @@
 #   --tsan   the whole suite under ThreadSanitizer
 # Each lane builds only the tests and the programs, in a folder of its own (build-asan/,
 # build-tsan/), and leaves the Debian package to the plain run; any sanitizer report fails the
-# test that made it. Environment: BUILD_DIR (default build/ or
-# the lane's folder), JOBS (build jobs, default: the number of cores), TEST_JOBS (tests at
-# once, default 4).
+# test that made it. Environment: BUILD_DIR (default build/ or the lane's folder), JOBS (build
+# jobs, default: the number of cores), TEST_JOBS (tests at once, default 4).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
