@@ -85,6 +85,7 @@ public:
     }
     void DiscardQueued() override { queued.clear(); }
     void Close() override {}
+    bool HungUp() const override { return false; }
 
     std::vector<Request> requests;
     std::deque<uint8_t> queued;
