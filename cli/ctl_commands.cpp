@@ -15,7 +15,7 @@ const CtlArgSpec kWhich{"WINDOW", 0, 1, "input|output"};
 const CtlArgSpec kDevice16[] = {
     {"W", 0, 65535}, {"H", 0, 65535}, {"HSTART", 0, 65535}, {"VSTART", 0, 65535}};
 const CtlArgSpec kBorder[] = {
-    {"ENABLED", 0, 1}, {"R", 0, 255}, {"G", 0, 255}, {"B", 0, 255}, {"WIDTH", 0, 10}};
+    {"ENABLED", 0, 1}, {"R", 0, 255}, {"G", 0, 255}, {"B", 0, 255}, {"WIDTH", 1, 10}};
 
 std::vector<CtlArgSpec> With(std::vector<CtlArgSpec> first, const CtlArgSpec* more, int count) {
     first.insert(first.end(), more, more + count);

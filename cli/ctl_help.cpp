@@ -81,7 +81,7 @@ std::string CtlUsage() {
          "decimal or hexadecimal with 0x. Window values (W H HSTART VSTART) are device values\n"
          "0..65535 as the processor stores them. N is 0..100 (output brightness 0..32), TIME\n"
          "0..2 seconds, MEMORY 0..3 (M1..M4), SLOT and OUTPUT 0..3, LAYER 0 main picture or\n"
-         "1 picture-in-picture, R G B 0..255, WIDTH 0..10.\n"
+         "1 picture-in-picture, R G B 0..255, WIDTH 1..10.\n"
          "MODE of set-switch-mode: 0 one-key switching, 1 preselect + TAKE.\n"
          "MODE of set-out4-resolution: 0 output 4 follows the output resolution,\n"
          "  1 1280x720_60Hz.\n"

@@ -1,20 +1,35 @@
 #include "profile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
-#include <fstream>
 #include <vector>
 
 namespace {
+
+// A settings file holds a few hundred bytes; anything far larger is not one, and reading it
+// whole (a file named like it on a device, say) would only cost memory and time.
+constexpr off_t kMaxFileBytes = 1 << 20;
+// Editors on Windows put this in front of a UTF-8 file; it is kept, but is no part of the text.
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+// As the kernel's own limit on following links, so a loop of links ends.
+constexpr int kMaxLinks = 40;
 
 struct Line {
     std::string text;  // as stored, without the line break
     bool crlf = false;
 };
+
+struct Profile {
+    std::vector<Line> lines;
+    bool byteOrderMark = false;
+};
+
+enum class FileRead { Missing, Read, Refused };
 
 std::string Trim(const std::string& text) {
     const char* spaces = " \t\r";
@@ -30,22 +45,75 @@ bool SameName(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-bool ReadLines(const std::string& path, std::vector<Line>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+bool Quoted(const std::string& value) {
+    return value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+           value.back() == value.front();
+}
+
+// Reading takes blanks off both ends and one pair of quotes off a quoted value, so a value
+// that has either is written in quotes to read back as it was.
+std::string Stored(const std::string& value) {
+    if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || Quoted(value))) {
+        return "\"" + value + "\"";
     }
-    std::string text;
-    while (std::getline(in, text)) {
-        Line line;
-        line.crlf = !text.empty() && text.back() == '\r';
-        if (line.crlf) {
-            text.pop_back();
+    return value;
+}
+
+void SplitLines(std::string data, Profile& profile) {
+    profile.byteOrderMark = data.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    if (profile.byteOrderMark) {
+        data.erase(0, kByteOrderMark.size());
+    }
+    size_t start = 0;
+    while (start < data.size()) {
+        size_t end = data.find('\n', start);
+        if (end == std::string::npos) {
+            end = data.size();
         }
-        line.text = text;
-        lines.push_back(line);
+        Line line{data.substr(start, end - start)};
+        line.crlf = !line.text.empty() && line.text.back() == '\r';
+        if (line.crlf) {
+            line.text.pop_back();
+        }
+        profile.lines.push_back(line);
+        start = end + 1;
     }
-    return true;
+}
+
+// Only a regular file of a sane size is read, and opening never blocks: a FIFO of that name
+// would otherwise wait for a writer for ever.
+FileRead ReadProfile(const std::string& path, Profile& profile) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT ? FileRead::Missing : FileRead::Refused;
+    }
+    struct stat info {};
+    std::string data;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileBytes;
+    char buffer[4096];
+    while (ok) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        data.append(buffer, static_cast<size_t>(n));
+        // The file may grow while it is read.
+        ok = data.size() <= static_cast<size_t>(kMaxFileBytes);
+    }
+    close(fd);
+    if (!ok) {
+        return FileRead::Refused;
+    }
+    SplitLines(std::move(data), profile);
+    return FileRead::Read;
 }
 
 // The section name of a "[name]" line, or false when the line starts no section.
@@ -74,8 +142,7 @@ bool KeyValue(const std::string& text, std::string& key, std::string& value) {
     }
     key = Trim(trimmed.substr(0, equals));
     value = Trim(trimmed.substr(equals + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
+    if (Quoted(value)) {
         value = value.substr(1, value.size() - 2);
     }
     return true;
@@ -87,6 +154,25 @@ std::string Folder(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at, existing or not: a save goes there, so the
+// link stays a link.
+std::string LinkTarget(std::string path) {
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return path;
+        }
+        char target[PATH_MAX];
+        const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) {
+            return path;
+        }
+        const std::string next(target, static_cast<size_t>(n));
+        path = next.front() == '/' ? next : Folder(path) + "/" + next;
+    }
+    return path;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -104,17 +190,34 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& data) {
+// Not atomic, but the only way left when the folder takes no temporary file, or when the
+// replacement could not be given the file's owner.
+bool RewriteInPlace(const std::string& path, const std::string& data) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat info {};
+    const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && WriteAll(fd, data) &&
+                    ftruncate(fd, static_cast<off_t>(data.size())) == 0 && fsync(fd) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// `existing` is the file being replaced, or nullptr when there is none yet.
+bool ReplaceFile(const std::string& path, const std::string& data, const struct stat* existing) {
     static std::atomic<int> counter{0};
     const std::string temp = Folder(path) + "/." + path.substr(path.rfind('/') + 1) + ".tmp." +
                              std::to_string(getpid()) + "." + std::to_string(++counter);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return false;
+        return existing != nullptr && RewriteInPlace(path, data);
     }
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0) {
-        fchmod(fd, existing.st_mode & 07777);
+    // A save by another user (root, typically) must not take the file from its owner.
+    if (existing != nullptr && (fchown(fd, existing->st_uid, existing->st_gid) != 0 ||
+                                fchmod(fd, existing->st_mode & 07777) != 0)) {
+        close(fd);
+        unlink(temp.c_str());
+        return RewriteInPlace(path, data);
     }
     const bool ok = WriteAll(fd, data) && fsync(fd) == 0;
     if (close(fd) != 0 || !ok || rename(temp.c_str(), path.c_str()) != 0) {
@@ -129,11 +232,11 @@ bool ReplaceFile(const std::string& path, const std::string& data) {
 std::string ReadProfileString(const std::string& path, const std::string& section,
                               const std::string& key, const std::string& defaultValue,
                               int bufferSize) {
-    std::vector<Line> lines;
+    Profile profile;
     std::string result = defaultValue;
-    if (ReadLines(path, lines)) {
+    if (ReadProfile(path, profile) == FileRead::Read) {
         bool inSection = false;
-        for (const Line& line : lines) {
+        for (const Line& line : profile.lines) {
             std::string name, lineKey, value;
             if (SectionName(line.text, name)) {
                 inSection = SameName(name, section);
@@ -151,16 +254,24 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 
 int WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& value) {
-    std::vector<Line> lines;
-    // A file that may not be written stays as it is, although the rename through its folder
-    // would get past its permissions; one that may not be read would lose its other lines.
-    if (faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0 &&
-        (faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0 ||
-         !ReadLines(path, lines))) {
+    const std::string target = LinkTarget(path);
+    Profile profile;
+    const FileRead read = ReadProfile(target, profile);
+    struct stat existing {};
+    if (read == FileRead::Refused) {
         return 0;
     }
+    // A file that may not be written stays as it is, although the rename through its folder
+    // would get past its permissions; so does one without any write bit, which root could
+    // write. One that may not be read would lose its other lines.
+    if (read == FileRead::Read &&
+        (stat(target.c_str(), &existing) != 0 || (existing.st_mode & 0222) == 0 ||
+         faccessat(AT_FDCWD, target.c_str(), R_OK | W_OK, AT_EACCESS) != 0)) {
+        return 0;
+    }
+    std::vector<Line>& lines = profile.lines;
     const bool crlf = !lines.empty() && lines.front().crlf;
-    const Line entry{key + "=" + value, crlf};
+    const Line entry{key + "=" + Stored(value), crlf};
 
     bool inSection = false;
     bool sectionFound = false;
@@ -195,10 +306,10 @@ int WriteProfileString(const std::string& path, const std::string& section, cons
         }
     }
 
-    std::string data;
+    std::string data = profile.byteOrderMark ? kByteOrderMark : "";
     for (const Line& line : lines) {
         data += line.text;
         data += line.crlf ? "\r\n" : "\n";
     }
-    return ReplaceFile(path, data) ? 1 : 0;
+    return ReplaceFile(target, data, read == FileRead::Read ? &existing : nullptr) ? 1 : 0;
 }

@@ -8,6 +8,8 @@ packages=(build-essential cmake libgtest-dev qt6-base-dev libgl-dev fonts-noto-c
 packages+=(nlohmann-json3-dev libasio-dev)
 # The Debian package and its checks; the scalable icon of the artwork program.
 packages+=(dpkg-dev fakeroot file desktop-file-utils appstream lintian qt6-svg-dev)
+# The fuzz lane: clang with libFuzzer.
+packages+=(clang libclang-rt-14-dev)
 
 installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'

@@ -96,12 +96,18 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
     connectButton->SetButtonFont(RoundButtonFont());
     connectButton->SetRoundButtonStyle(&roundButtonStyle);
 
+    // A connect that Escape leaves running still writes the record when the window appears:
+    // until it ends, the window shows what the record held before it started.
+    int language = theLink->language;
     if (theLink->autoConnect != 0) {
         RunConnect();
+        if (!operations.Running()) {
+            language = theLink->language;
+        }
     }
 
     // Chosen once, from the language a successful connect may just have brought.
-    labelFont = LabelFont(theLink->language);
+    labelFont = LabelFont(language);
     labelBrush = QBrush(QColor(theme::kButtonFaceRgb));
     for (QLabel* label : labels) {
         label->setFont(labelFont);
@@ -111,7 +117,11 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
         label->setAutoFillBackground(true);
     }
     FitTexts();
-    SetCaptions();
+    if (operations.Running()) {
+        SetCaptions(language, false);
+    } else {
+        SetCaptions();
+    }
 }
 
 // Labels and the Connect button grow about their centres until their texts in either language
@@ -219,15 +229,18 @@ void CCVUZ460Dlg::CreateControls() {
 }
 
 void CCVUZ460Dlg::SetCaptions() {
-    setWindowTitle(UiText(TextKey::kMainTitle));
+    SetCaptions(theLink->language, theLink->connected == 1);
+}
+
+void CCVUZ460Dlg::SetCaptions(int language, bool connected) {
+    setWindowTitle(UiText(TextKey::kMainTitle, language));
     ClickablePicture* const pictures[4] = {communicationPicture, controlPicture, colourPicture,
                                            advancedPicture};
     for (int i = 0; i < 4; ++i) {
-        labels[i]->setText(UiText(kLabelPlaces[i].text));
+        labels[i]->setText(UiText(kLabelPlaces[i].text, language));
         pictures[i]->setAccessibleName(PictureName(labels[i]->text()));
     }
-    connectButton->setText(
-        UiText(theLink->connected == 1 ? TextKey::kDisconnect : TextKey::kConnect));
+    connectButton->setText(UiText(connected ? TextKey::kDisconnect : TextKey::kConnect, language));
 }
 
 void CCVUZ460Dlg::RunConnect() {
@@ -254,6 +267,10 @@ void CCVUZ460Dlg::OnConnectButton() {
         CloseTransport(*theLink);
     } else {
         RunConnect();
+        if (operations.Running()) {
+            // Escape: the captions follow when the connect has ended.
+            return;
+        }
     }
     SetCaptions();
 }

@@ -26,6 +26,7 @@ public:
     void SetCaptions();
 
 private:
+    void SetCaptions(int language, bool connected);
     void CreateControls();
     void FitTexts();
     void CentreOnScreen();

@@ -62,6 +62,9 @@ SimModel::SimModel(const SimOptions& options)
 std::vector<uint8_t> SimModel::Handle(const SimFrame& frame) {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.push_back(frame);
+    if (received_.size() > Simulator::kKeptFrames)
+        received_.pop_front();
+    ++receivedCount_;
     receivedChanged_.notify_all();
     if (options_.log)
         Log(frame);
@@ -339,18 +342,19 @@ void SimModel::SetOptions(const SimOptions& options) {
 
 std::vector<SimFrame> SimModel::Received() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return received_;
+    return {received_.begin(), received_.end()};
 }
 
 void SimModel::ClearReceived() {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.clear();
+    receivedCount_ = 0;
 }
 
 bool SimModel::WaitReceived(size_t count, int timeoutMs) const {
     std::unique_lock<std::mutex> lock(mutex_);
     return receivedChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                     [&] { return received_.size() >= count; });
+                                     [&] { return receivedCount_ >= count; });
 }
 
 bool SimModel::Busy() const {

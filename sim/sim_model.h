@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -42,6 +43,8 @@ private:
     mutable std::condition_variable receivedChanged_;
     SimOptions options_;
     SimState state_;
-    std::vector<SimFrame> received_;
+    // The latest frames only: a client flooding the simulator must not exhaust its memory.
+    std::deque<SimFrame> received_;
+    size_t receivedCount_ = 0;  // since the last ClearReceived, kept or not
     SteadyClock::time_point busyUntil_{};
 };

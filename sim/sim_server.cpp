@@ -1,5 +1,7 @@
 #include "sim_server.h"
 
+#include "sim_frames.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -17,21 +19,8 @@
 
 namespace {
 
-constexpr uint8_t kMarker = 0x90;
 constexpr uint8_t kGarbage = 0x55;
 constexpr int kExclusiveCheckMs = 100;
-
-void WriteAll(int fd, bool socket, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-}
 
 // A real port leaves exclusive mode when its last user closes it; this line never closes, as
 // the simulator holds it open. So once no client holds the port's lock any more (one that died
@@ -46,6 +35,28 @@ void ReleaseStaleExclusive(int slave) {
 }
 
 }  // namespace
+
+bool SimServer::WriteAll(int fd, bool socket, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EAGAIN) {
+            // A client that stopped reading must not hold up the shutdown.
+            pollfd fds[2] = {{fd, POLLOUT, 0}, {stopPipe_[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+                return false;
+            if (fds[1].revents)
+                return false;
+            continue;
+        }
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
 
 SimServer::SimServer(SimModel& model) : model_(model) {
     if (pipe2(stopPipe_, O_CLOEXEC) != 0)
@@ -181,7 +192,9 @@ std::string SimServer::OpenPty() {
 }
 
 void SimServer::Serve(int fd, bool socket, int heldSlave) {
-    std::vector<uint8_t> pending;
+    // Non-blocking, so that a write to a client that reads nothing can wait for the stop too.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    SimFrameReader reader;
     int frames = 0;
     bool open = model_.Options().dropAfterFrames != 0;
     while (open && !stopping_) {
@@ -202,17 +215,13 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
             continue;
         uint8_t chunk[256];
         ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n <= 0)
             break;
-        pending.insert(pending.end(), chunk, chunk + n);
-        // A frame starts and ends with the marker; anything else in front is noise.
-        while (open && pending.size() >= 13) {
-            if (pending[0] != kMarker || pending[12] != kMarker) {
-                pending.erase(pending.begin());
-                continue;
-            }
+        reader.Append(chunk, static_cast<size_t>(n));
+        SimFrame frame;
+        while (open && reader.Next(frame)) {
             // Dropped when the first frame beyond the allowance arrives: closing straight
             // after a reply would let a pseudo-terminal's hang-up discard that reply.
             int dropAfter = model_.Options().dropAfterFrames;
@@ -220,9 +229,6 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
                 open = false;
                 break;
             }
-            SimFrame frame;
-            std::copy_n(pending.begin(), 13, frame.begin());
-            pending.erase(pending.begin(), pending.begin() + 13);
             Reply(fd, socket, model_.Handle(frame));
             ++frames;
         }
@@ -238,7 +244,8 @@ void SimServer::Reply(int fd, bool socket, const std::vector<uint8_t>& reply) {
         return;
     if (o.garbageBytes > 0) {
         std::vector<uint8_t> junk(static_cast<size_t>(o.garbageBytes), kGarbage);
-        WriteAll(fd, socket, junk.data(), junk.size());
+        if (!WriteAll(fd, socket, junk.data(), junk.size()))
+            return;
     }
     size_t sent = 0;
     for (int piece : o.chunks) {
@@ -249,7 +256,8 @@ void SimServer::Reply(int fd, bool socket, const std::vector<uint8_t>& reply) {
         if (sent > 0 && !Pause(o.chunkPauseMs))
             return;
         size_t size = std::min(static_cast<size_t>(piece), reply.size() - sent);
-        WriteAll(fd, socket, reply.data() + sent, size);
+        if (!WriteAll(fd, socket, reply.data() + sent, size))
+            return;
         sent += size;
     }
     if (sent < reply.size()) {

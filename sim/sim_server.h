@@ -34,6 +34,8 @@ private:
     // A pseudo-terminal's master comes with the slave the simulator holds open.
     void Serve(int fd, bool socket, int heldSlave = -1);
     void Reply(int fd, bool socket, const std::vector<uint8_t>& reply);
+    // Writes everything unless the server stops first; false when it did not.
+    bool WriteAll(int fd, bool socket, const uint8_t* data, size_t size);
     // Waits up to `ms` unless the server stops; false once it is stopping.
     bool Pause(int ms);
 

@@ -83,6 +83,8 @@ SimState DefaultSimState(const SimOptions& options);
 
 class Simulator {
 public:
+    static constexpr size_t kKeptFrames = 4096;
+
     explicit Simulator(SimOptions options = {});
     ~Simulator();  // stops and joins
     Simulator(const Simulator&) = delete;
@@ -96,6 +98,7 @@ public:
 
     SimState State() const;
     void SetState(const SimState& state);
+    // The frames received since the last ClearReceived, the latest kKeptFrames of them.
     std::vector<std::array<uint8_t, 13>> ReceivedFrames() const;
     void ClearReceived();
     // Waits (real time) until at least `count` frames have been received since the last

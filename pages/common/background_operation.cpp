@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "clock.h"
+#include "ui_thread.h"
 
 CBackgroundOperation::CBackgroundOperation(QWidget* page)
     : progress(new CProgress(page)), ui(std::make_shared<UiState>()) {}
@@ -31,23 +32,20 @@ void CBackgroundOperation::Run(PageOperation operation) {
             if (readBack) {
                 readBack();
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [afterLock, state] {
-                    if (!state->pageAlive) {
-                        return;
-                    }
-                    state->followUpDone = true;
-                    if (afterLock) {
-                        afterLock();
-                    }
-                    std::vector<std::function<void()>> steps;
-                    steps.swap(state->laterSteps);
-                    for (const auto& step : steps) {
-                        step();
-                    }
-                },
-                Qt::QueuedConnection);
+            PostToUiThread(nullptr, [afterLock, state] {
+                if (!state->pageAlive) {
+                    return;
+                }
+                state->followUpDone = true;
+                if (afterLock) {
+                    afterLock();
+                }
+                std::vector<std::function<void()>> steps;
+                steps.swap(state->laterSteps);
+                for (const auto& step : steps) {
+                    step();
+                }
+            });
         },
         waitMs);
 }
@@ -72,5 +70,5 @@ bool CBackgroundOperation::WaitForWorker() {
 
 void CBackgroundOperation::FlushFollowUp() {
     // A finished worker's follow-up may still be queued: let it refresh the page first.
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    RunPostedUiWork();
 }

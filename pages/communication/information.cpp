@@ -264,7 +264,10 @@ void CInformation::OnConnect() {
                         // button follows now.
                         .afterLock = [this] { SetCaptions(); }});
     }
-    SetCaptions();
+    // After Escape the connect still writes the record; its end brings the captions.
+    if (!operations.Running()) {
+        SetCaptions();
+    }
     SaveSettings(link);
 }
 

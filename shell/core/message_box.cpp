@@ -7,6 +7,8 @@
 #include <QThread>
 #include <mutex>
 
+#include "ui_thread.h"
+
 namespace {
 
 std::mutex sinkMutex;
@@ -69,8 +71,7 @@ void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QStri
         return;
     }
     // A worker waits until the operator has read the box, as it would with a box of its own.
-    QMetaObject::invokeMethod(
-        app, [parent, record] { ShowOnUiThread(parent, record); }, Qt::BlockingQueuedConnection);
+    RunOnUiThread([parent, record] { ShowOnUiThread(parent, record); });
 }
 
 void SetMessageSink(MessageSink newSink) {

@@ -12,6 +12,7 @@
 #include "fonts.h"
 #include "processor_link.h"
 #include "ui_text.h"
+#include "ui_thread.h"
 
 namespace {
 
@@ -58,10 +59,17 @@ QString CProgress::Text(ProgressText text, int language) {
 
 void CProgress::PrepareProgress() {
     closeRequested = false;
+    // The worker about to start may change the language (a status read does): the text is
+    // in the language the record holds now.
+    language = theLink != nullptr ? theLink->language : 0;
+    languageTaken = true;
 }
 
 void CProgress::ShowProgress(ProgressText text, int fixedWaitMs) {
-    language = theLink != nullptr ? theLink->language : 0;
+    if (!languageTaken) {
+        language = theLink != nullptr ? theLink->language : 0;
+    }
+    languageTaken = false;
     textIndex = static_cast<int>(text);
     textField->setText(Text(textIndex, language));
     waitMs = fixedWaitMs > 0 ? fixedWaitMs : 0;
@@ -103,7 +111,7 @@ void CProgress::reject() {
 
 void CProgress::CloseProgress() {
     closeRequested = true;
-    QMetaObject::invokeMethod(this, &CProgress::CloseIfRequested, Qt::QueuedConnection);
+    PostToUiThread(this, [this] { CloseIfRequested(); });
 }
 
 QString CProgress::ShownTextForTest() const {
@@ -121,7 +129,7 @@ QString CProgress::CountdownTextForTest() const {
 void CProgress::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (closeRequested.load()) {
-        QMetaObject::invokeMethod(this, &CProgress::CloseIfRequested, Qt::QueuedConnection);
+        PostToUiThread(this, [this] { CloseIfRequested(); });
     }
 }
 

@@ -42,7 +42,8 @@ public:
     static QString Text(ProgressText text, int language);
 
     // Call on the UI thread before starting the worker that will close the dialog, so that a
-    // close left over from an earlier, Escape-ended operation is forgotten.
+    // close left over from an earlier, Escape-ended operation is forgotten and the language is
+    // taken while no worker writes it. Without it, ShowProgress takes the language itself.
     void PrepareProgress();
 
     // Modal. Returns once the dialog has closed (CloseProgress or Escape) or at once when the
@@ -77,6 +78,7 @@ private:
     void UpdateCountdown();
 
     std::atomic<bool> closeRequested{false};
+    bool languageTaken = false;   // by PrepareProgress, before a worker could change it
     QLabel* textField = nullptr;  // the one line of text
     QProgressBar* bar = nullptr;
     QLabel* secondsLeft = nullptr;

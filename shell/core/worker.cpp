@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "progress.h"
+#include "ui_thread.h"
 
 // Drops the operator's input while a routine runs with its dialog closed early: without the
 // dialog the pages look idle, and a click there would otherwise be carried out (or held back
@@ -113,7 +114,7 @@ void CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> rou
 void CWorker::PostToUi(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(contextLock);
     if (uiContext) {
-        QMetaObject::invokeMethod(uiContext.get(), std::move(work), Qt::QueuedConnection);
+        PostToUiThread(uiContext.get(), std::move(work));
     }
 }
 
@@ -136,6 +137,10 @@ bool CWorker::Wait() {
         waiting = false;
     }
     thread.join();
+    if (app != nullptr && QThread::currentThread() == app->thread()) {
+        // What the worker handed over is due now, before the caller goes on.
+        RunPostedUiWork();
+    }
     Guard(false);
     return running;
 }

@@ -183,6 +183,17 @@ TEST_F(CtlTest, BusyCheckPrecedesTheFrame) {
     EXPECT_EQ((*(command - 1))[3], 0x00) << "ReadyProbe is a status request";
 }
 
+TEST_F(CtlTest, ProbeOnALinkThatDiedAfterConnectingExitsWithTwo) {
+    // The connection closes after the four requests of the connect's read-back.
+    SimOptions dying = sim_.Options();
+    dying.dropAfterFrames = 4;
+    sim_.SetOptions(dying);
+    CtlResult r = RunTool({"--tcp", "127.0.0.1:" + std::to_string(port_), "--id", "1", "probe"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("no answer"), std::string::npos) << r.err;
+}
+
 TEST_F(CtlTest, ProbeReportsBusyWithThree) {
     SimOptions busy = sim_.Options();
     busy.busyMs = 60000;

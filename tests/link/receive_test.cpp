@@ -71,6 +71,14 @@ protected:
         });
     }
 
+    // The request the peer received; its thread is joined first, as it writes the request.
+    const CommandFrame& Request() {
+        if (peerThread.joinable()) {
+            peerThread.join();
+        }
+        return received;
+    }
+
     ProcessorLink link;
     std::unique_ptr<LinkPeer> peer;
     std::thread peerThread;
@@ -91,7 +99,7 @@ TEST_P(ReceiveTest, ReplySplitFivePlusEightIsGatheredIntoOne) {
     uint8_t r[13];
     ASSERT_EQ(ReadRequest(link, kReadStatus, 0, r), 1);
     EXPECT_EQ(Bytes(r, r + 13), reply);
-    EXPECT_EQ(received, BuildFrame(1, 0xFE, kReadStatus, 0));
+    EXPECT_EQ(Request(), BuildFrame(1, 0xFE, kReadStatus, 0));
     if (GetParam() == LinkPeer::kPty) {
         EXPECT_EQ(trace.Count("->"), 1);
         EXPECT_EQ(trace.Count("<-"), 2);
@@ -194,7 +202,7 @@ TEST_P(ReceiveTest, ReadyProbeLooksOnlyAtTheReadyByte) {
 TEST_P(ReceiveTest, VersionReadWaitsASecondBeforeReceiving) {
     Answer([this] { peer->Write({0x90, 1, 0xFE, 0x01, 0, 0, 0, 0, 0x00, 0x73, 0, 0, 0x90}); });
     EXPECT_EQ(VersionRead(link), 115);
-    EXPECT_EQ(received, BuildFrame(1, 0xFE, kReadVersion, 0));
+    EXPECT_EQ(Request(), BuildFrame(1, 0xFE, kReadVersion, 0));
     const std::vector<int> requests = clock.clock.Requests();
     ASSERT_GE(requests.size(), 2u);
     EXPECT_EQ(requests[0], kFramePauseMs);

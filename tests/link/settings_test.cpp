@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "processor_link.h"
 #include "profile.h"
@@ -300,6 +306,190 @@ TEST_F(LinkSettingsTest, ProfileValuesAreCutToTheBuffer) {
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
     EXPECT_EQ(link->ipText, std::string(20, '1'));
     EXPECT_EQ(ReadProfileString(path, "CONNECT", "Missing", "fallback"), "fallback");
+}
+
+// --- Files that are not what they seem, and saves that must not be lost -------------------
+
+struct RoundTripCase {
+    const char* name;
+    const char* file;
+};
+
+// Blanks and quotes that the reading takes off must come back on the next save.
+const RoundTripCase kRoundTripCases[] = {
+    {"BlankInsideQuotes", "[CONNECT]\nSerialTcp=0\nIP=\" 127.0.0.1\"\nPort=5000\n"},
+    {"BlanksLeftByTheCutOfIp", "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1           x\nPort=1\n"},
+    {"QuotesInsideQuotes", "[CONNECT]\nSerialTcp=1\nComName=\"\"COM3\"\"\n"},
+    {"BlanksInSingleQuotes", "[CONNECT]\nSerialTcp=1\nComName=' COM3\t'\n"},
+    {"LoneQuote", "[CONNECT]\nSerialTcp=1\nComName=\"COM3\n"},
+};
+
+class SettingsRoundTripTest : public LinkSettingsTest,
+                              public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(SettingsRoundTripTest, SavedRecordLoadsAsItWasAndSavesUnchanged) {
+    WriteFile(GetParam().file);
+    std::unique_ptr<ProcessorLink> first(CreateProcessorLink(path));
+    SaveSettings(*first);
+    const std::string saved = ReadFile();
+    std::unique_ptr<ProcessorLink> second(CreateProcessorLink(path));
+    EXPECT_EQ(second->useSerial, first->useSerial);
+    EXPECT_EQ(second->comName, first->comName);
+    EXPECT_EQ(second->ipText, first->ipText);
+    EXPECT_EQ(second->ipAddress, first->ipAddress);
+    EXPECT_EQ(second->tcpPort, first->tcpPort);
+    SaveSettings(*second);
+    EXPECT_EQ(ReadFile(), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(LinkSettings, SettingsRoundTripTest, testing::ValuesIn(kRoundTripCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkSettingsTest, ByteOrderMarkIsSkippedOnLoadAndKeptOnSave) {
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteFile(bom + "[CONNECT]\r\nSerialTcp=1\r\nComName=COM3\r\nDeviceID=4\r\n");
+    std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
+    EXPECT_EQ(link->useSerial, 1);
+    EXPECT_EQ(link->comName, "COM3");
+    EXPECT_EQ(link->deviceId, 4);
+    link->deviceId = 5;
+    SaveSettings(*link);
+    EXPECT_EQ(ReadFile(),
+              bom + "[CONNECT]\r\nSerialTcp=1\r\nComName=COM3\r\nDeviceID=5\r\nConnectFlag=0\r\n");
+}
+
+// Offers settings on a FIFO to every reader that opens it, until stopped.
+class FifoWriter {
+public:
+    explicit FifoWriter(const std::string& path) : path_(path) {
+        mkfifo(path.c_str(), 0644);
+        thread_ = std::thread([this] {
+            const std::string text = "[CONNECT]\nSerialTcp=1\nDeviceID=5\n";
+            while (!stop_) {
+                const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd < 0) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    continue;
+                }
+                (void)!write(fd, text.data(), text.size());
+                close(fd);
+            }
+        });
+    }
+    ~FifoWriter() {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+TEST_F(LinkSettingsTest, FifoIsNeitherReadNorReplaced) {
+    std::signal(SIGPIPE, SIG_IGN);
+    FifoWriter writer(path);
+    std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
+    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_EQ(link->deviceId, 0);
+    SaveSettings(*link);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(LinkSettingsTest, DeviceIsNeitherReadNorReplaced) {
+    ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+    ProcessorLink link;
+    link.settingsPath = path;
+    SaveSettings(link);
+    EXPECT_EQ(WriteProfileString(path, "CONNECT", "DeviceID", "1"), 0);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Files(), std::vector<std::string>{"Rudoriza.ini"});
+}
+
+TEST_F(LinkSettingsTest, HugeFileIsNeitherReadNorRewritten) {
+    const std::string huge =
+        "[CONNECT]\nSerialTcp=1\nDeviceID=5\n;" + std::string(1 << 20, 'x') + "\n";
+    WriteFile(huge);
+    std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
+    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_EQ(link->deviceId, 0);
+    SaveSettings(*link);
+    EXPECT_TRUE(ReadFile() == huge);
+}
+
+TEST_F(LinkSettingsTest, SaveGoesToTheTargetOfALink) {
+    const std::string target = folder + "/target.ini";
+    std::ofstream(target) << "[CONNECT]\nSerialTcp=1\nDeviceID=3\n";
+    ASSERT_EQ(symlink("target.ini", path.c_str()), 0);
+    ProcessorLink link;
+    link.settingsPath = path;
+    link.useSerial = 1;
+    link.deviceId = 8;
+    link.comName = "COM2";
+    SaveSettings(link);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadFile(), "[CONNECT]\nSerialTcp=1\nDeviceID=8\nConnectFlag=0\nComName=COM2\n");
+    std::vector<std::string> files = Files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Rudoriza.ini", "target.ini"}));
+}
+
+TEST_F(LinkSettingsTest, WritableFileInAFolderThatIsNotIsRewrittenInPlace) {
+    WriteFile("[CONNECT]\nSerialTcp=1\nDeviceID=3\n; a longer line that the save will shorten\n");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), geteuid() == 0 ? 0755 : 0555), 0);
+    const int result = AsOrdinaryUser([this] {
+        return WriteProfileString(path, "CONNECT", "DeviceID", "12") == 1 &&
+                       WriteProfileString(path, "CONNECT", "SerialTcp", "0") == 1
+                   ? 0
+                   : 1;
+    });
+    chmod(folder.c_str(), 0700);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(),
+              "[CONNECT]\nSerialTcp=0\nDeviceID=12\n; a longer line that the save will shorten\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"Rudoriza.ini"});
+}
+
+TEST_F(LinkSettingsTest, SaveByRootKeepsTheOwner) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can save another user's file";
+    }
+    WriteFile("[CONNECT]\nSerialTcp=0\n");
+    ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    ProcessorLink link;
+    link.settingsPath = path;
+    link.deviceId = 4;
+    SaveSettings(link);
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kNobody);
+    EXPECT_EQ(info.st_gid, kNobody);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_NE(ReadFile().find("DeviceID=4"), std::string::npos);
+}
+
+// Root may write any file; one without a write bit was meant to stay as it is.
+TEST_F(LinkSettingsTest, FileWithoutAnyWriteBitIsLeftAloneByAnyone) {
+    const std::string before = "[CONNECT]\nSerialTcp=1\nComName=COM2\n";
+    WriteFile(before);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ProcessorLink link;
+    link.settingsPath = path;
+    link.deviceId = 9;
+    SaveSettings(link);
+    SaveLanguage(link);
+    EXPECT_EQ(ReadFile(), before);
 }
 
 }  // namespace

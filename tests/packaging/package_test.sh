@@ -37,7 +37,9 @@ for program in "${programs[@]}"; do
     run=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program")
     shown=$("${run[@]}" --version) || fail "$program --version exits with $?"
     [[ $shown == "$program $version" ]] || fail "$program --version says \"$shown\""
-    "${run[@]}" --help | grep -q "^usage: $program" || fail "$program --help"
+    # Taken whole first: grep -q leaving early would end a longer help with SIGPIPE.
+    help=$("${run[@]}" --help) || fail "$program --help exits with $?"
+    grep -q "^usage: $program" <<<"$help" || fail "$program --help"
     [[ -s $root/usr/share/man/man1/$program.1.gz ]] || fail "no manual page for $program"
 done
 [[ -s $root/usr/share/bash-completion/completions/vuz460ctl ]] || fail "no bash completion"

@@ -27,6 +27,8 @@ void PressEscape(CProgress& progress) {
     });
 }
 
+// Whether the follow-up runs before Run returns depends on whether the worker ended before
+// the dialog opened; what is certain is the order of locked steps, follow-up and later steps.
 TEST(CommonBackgroundOperation, FollowUpRunsOnTheUiThreadAfterTheLockedSteps) {
     QWidget page;
     CBackgroundOperation operation(&page);
@@ -46,11 +48,11 @@ TEST(CommonBackgroundOperation, FollowUpRunsOnTheUiThreadAfterTheLockedSteps) {
                                QThread::currentThread() == QCoreApplication::instance()->thread();
                            order.push_back("follow-up");
                        }});
-    order.push_back("returned");
+    operation.ThenOnUi([&] { order.push_back("then"); });
     operation.WaitForWorker();
     EXPECT_TRUE(lockedOnWorker);
     EXPECT_TRUE(followUpOnUi);
-    EXPECT_EQ(order, (std::vector<const char*>{"locked", "follow-up", "returned"}));
+    EXPECT_EQ(order, (std::vector<const char*>{"locked", "follow-up", "then"}));
 }
 
 // The wait is stated once: what the worker sleeps is what the dialog counts down.

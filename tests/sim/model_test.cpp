@@ -422,6 +422,19 @@ TEST(SimDeviceId, FramesForOtherIdsAreRecordedButNeitherAppliedNorAnswered) {
     EXPECT_TRUE(sim.ReceivedFrames().empty());
 }
 
+TEST(SimReceived, KeepsOnlyTheLatestFramesButCountsThemAll) {
+    Simulator sim;
+    const size_t total = Simulator::kKeptFrames + 10;
+    for (size_t i = 0; i < total; ++i)
+        Send(sim, SimFrameBytes(9, 0x08, {static_cast<int>(i >> 8), static_cast<int>(i & 255)}));
+    std::vector<Frame> kept = sim.ReceivedFrames();
+    ASSERT_EQ(kept.size(), Simulator::kKeptFrames);
+    EXPECT_EQ(kept.front()[3] << 8 | kept.front()[4], 10);
+    EXPECT_EQ(size_t(kept.back()[3] << 8 | kept.back()[4]), total - 1);
+    EXPECT_TRUE(sim.WaitReceived(total, 0));
+    EXPECT_FALSE(sim.WaitReceived(total + 1, 0));
+}
+
 TEST(SimBusy, WorkingCommandsReportBusyForTheConfiguredTime) {
     SimOptions options;
     options.busyMs = 300;

@@ -21,9 +21,13 @@ class SimClient {
 public:
     using Bytes = std::vector<uint8_t>;
 
-    static SimClient Tcp(int port) {
+    // `receiveBuffer` > 0 shrinks the socket's receive buffer, so that a client that reads
+    // nothing holds up the simulator's replies soon.
+    static SimClient Tcp(int port, int receiveBuffer = 0) {
         SimClient c;
         c.fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(c.fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
         addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -68,6 +72,32 @@ public:
             if (n <= 0)
                 return;
             done += static_cast<size_t>(n);
+        }
+    }
+
+    // Writes `frame` over and over without reading a reply, until the other end has taken
+    // nothing for `stallMs`; returns the number of bytes written. Leaves the client
+    // non-blocking.
+    size_t Flood(const Bytes& frame, int stallMs) {
+        fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+        Bytes block;
+        for (int i = 0; i < 64; ++i) block.insert(block.end(), frame.begin(), frame.end());
+        size_t written = 0, offset = 0;
+        for (;;) {
+            ssize_t n = socket_
+                            ? send(fd_, block.data() + offset, block.size() - offset, MSG_NOSIGNAL)
+                            : write(fd_, block.data() + offset, block.size() - offset);
+            if (n > 0) {
+                written += static_cast<size_t>(n);
+                offset = (offset + static_cast<size_t>(n)) % block.size();
+                continue;
+            }
+            if (n < 0 && errno == EAGAIN) {
+                pollfd wait{fd_, POLLOUT, 0};
+                if (poll(&wait, 1, stallMs) > 0)
+                    continue;
+            }
+            return written;
         }
     }
 

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -157,6 +158,17 @@ TEST_P(SimTransport, ServesOneClientAfterAnother) {
     SimClient second = Connect();
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(second.Request(kStatusRequest).size(), 13u);
+}
+
+TEST_P(SimTransport, StopsWhileAClientReadsNothing) {
+    SimClient client = pty() ? Connect() : SimClient::Tcp(port_ = sim_.ListenTcp(), 4096);
+    ASSERT_TRUE(client.ok());
+    ASSERT_GT(client.Flood(kStatusRequest, 200), 0u);
+    auto stopped = std::async(std::launch::async, [this] { sim_.Stop(); });
+    const bool prompt = stopped.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    EXPECT_TRUE(prompt) << "the simulator waits for a client that reads nothing";
+    while (stopped.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        client.ReadSome(10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, SimTransport, testing::Values(false, true),
