@@ -174,7 +174,7 @@ public:
                 if (Read(0x0C, index, r))
                     s.unitArea = {Be(r + 6), Be(r + 10), Be(r + 4), Be(r + 8)};
             }
-        } else if (s.appMode == 4 || s.appMode == 5) {
+        } else if (s.appMode >= 4 && s.appMode <= 5) {
             if (Read(0x0D, s.windowIndex, r) && r[4] < 4)
                 Set(s.windowBorder[r[4]], r);
             for (int slot = 0; slot < (s.appMode == 5 ? 3 : 4); ++slot) {
