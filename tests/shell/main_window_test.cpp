@@ -412,14 +412,13 @@ TEST_F(MainWindowTest, CommunicationPageChangesAreSavedByTheMainWindow) {
 // has succeeded after all.
 TEST_F(MainWindowTest, CaptionsFollowAConnectThatEscapeLeftRunning) {
     StartSimulator();
-    SimOptions options = simulator->Options();
-    options.delayMs = 15;  // real time, within the fast polls: still running when Escape comes
-    simulator->SetOptions(options);
     WriteSettings(1, 0);
     screen.escapeProgress = true;
+    fakeClock.clock.Hold();  // the connect still runs when Escape comes, and after
     Open();
     ASSERT_EQ(screen.progresses.size(), 1u);
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
+    fakeClock.clock.Release();
     EXPECT_TRUE(
         ProcessUntil([&] { return ConnectButton()->text() == QStringLiteral("Disconnect"); }));
     EXPECT_EQ(theLink->connected, 1);
