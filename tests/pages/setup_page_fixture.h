@@ -14,12 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "connect.h"
