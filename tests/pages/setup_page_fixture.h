@@ -56,6 +56,7 @@ protected:
     }
 
     void TearDown() override {
+        clock.clock.Release();  // a case that failed while holding a worker
         page.reset();
         if (link) {
             link->connected = 0;
