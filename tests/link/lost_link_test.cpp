@@ -24,8 +24,14 @@ protected:
     }
     void TearDown() override { CloseTransport(link); }
 
-    // Lets the hang-up reach the link's end (real time, bounded).
-    static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }
+    // Waits until the hang-up has reached the link's end (real time, bounded).
+    void AwaitHangUp() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!link.transport->HungUp() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(link.transport->HungUp());
+    }
 
     ProcessorLink link;
     std::unique_ptr<LinkPeer> peer;
@@ -37,7 +43,7 @@ protected:
 // instead of polling ten times for a reply that cannot come and reporting "busy".
 TEST_P(LostLinkTest, HangUpEndsTheLinkAtOnce) {
     peer->Close();
-    Settle();
+    AwaitHangUp();
     EXPECT_EQ(ReadyProbe(link), 0);
     EXPECT_EQ(link.connected, 0);
     EXPECT_EQ(link.transport, nullptr);
@@ -55,7 +61,7 @@ TEST_P(LostLinkTest, HangUpEndsTheLinkAtOnce) {
 // does; it too ends the link, at the latest with the reply it waits for.
 TEST_P(LostLinkTest, SendAfterTheHangUpEndsTheLink) {
     peer->Close();
-    Settle();
+    AwaitHangUp();
     SendCommand(link, 0x03, 0, 1);
     SendCommand(link, 0x03, 0, 2);
     uint8_t reply[13];
@@ -75,7 +81,7 @@ TEST_P(LostLinkTest, SilentPeerStaysConnected) {
 // Connect after a loss opens a fresh transport.
 TEST_P(LostLinkTest, ReconnectAfterALossOpensAgain) {
     peer->Close();
-    Settle();
+    AwaitHangUp();
     ReadyProbe(link);
     ASSERT_EQ(link.transport, nullptr);
     peer = std::make_unique<LinkPeer>(link, GetParam());

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 #include "advanced/advanced.h"
 #include "commands.h"
@@ -23,7 +22,7 @@ protected:
         StartSimulator(options);
         CreateLink();
         ConnectLink();
-        sim->ClearReceived();
+        ClearFrames();
         clock.clock.Clear();
         OpenPage();
     }
@@ -83,7 +82,7 @@ TEST_F(AdvancedPageTest, SetSendsThePendingValuesAndWaitsThirtySeconds) {
     Child<QRadioButton>("out4FixedRadio")->setChecked(true);
     Child<CRoundButton>("setButton")->click();
 
-    EXPECT_EQ(Commands(1), std::vector<Frame>{Command(0x1A, 6, 3)});
+    EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x1A, 6, 3)});
     EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 30000}));
     EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(),
               QStringLiteral("Changing resolution and App. Mode"));
@@ -101,8 +100,7 @@ TEST_F(AdvancedPageTest, SetWithUnchangedValuesSendsNothing) {
     list->setCurrentIndex(0);
     list->setCurrentIndex(5);  // back to the record's 1920x1080_60Hz
     Child<CRoundButton>("setButton")->click();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(Commands(0).empty());
+    EXPECT_TRUE(Commands().empty());
     EXPECT_TRUE(clock.clock.Requests().empty());  // no worker, no progress dialog
 }
 
@@ -114,20 +112,20 @@ TEST_F(AdvancedPageTest, ResolutionCodeFourShowsNoSelectionAndIsSentBack) {
     EXPECT_EQ(Child<QComboBox>("resolutionList")->currentIndex(), -1);
     Child<QComboBox>("appModeList")->setCurrentIndex(1);
     Child<CRoundButton>("setButton")->click();
-    EXPECT_EQ(Commands(1), std::vector<Frame>{Command(0x1A, 4, 1)});
+    EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x1A, 4, 1)});
 }
 
 TEST_F(AdvancedPageTest, DeviceResetThenSetSendsBoth) {
     Open();
     Child<QComboBox>("appModeList")->setCurrentIndex(2);
     Child<CRoundButton>("resetButton")->click();
-    EXPECT_EQ(Commands(1), std::vector<Frame>{Command(0x18)});
+    EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x18)});
     EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 30000}));
     EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(), QStringLiteral("Init system"));
     EXPECT_EQ(page->pendingAction, CAdvanced::kResetDevice);
 
     Child<CRoundButton>("setButton")->click();
-    EXPECT_EQ(Commands(2), (std::vector<Frame>{Command(0x18), Command(0x1A, 6, 2)}));
+    EXPECT_EQ(Commands(), (std::vector<Frame>{Command(0x18), Command(0x1A, 6, 2)}));
     EXPECT_EQ(link->appMode, 2);
 }
 
@@ -139,7 +137,7 @@ TEST_F(AdvancedPageTest, LanguageSwitchSendsSavesAndRelabels) {
     EXPECT_TRUE(Labels().contains(QStringLiteral("Resolution")));
 
     Child<QRadioButton>("chineseRadio")->click();
-    EXPECT_EQ(Commands(1), std::vector<Frame>{Command(0x19, 1)});
+    EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x19, 1)});
     EXPECT_EQ(clock.clock.Requests(), std::vector<int>{200});
     EXPECT_EQ(link->language, 1);
     EXPECT_EQ(ReadProfileString(settingsPath, "CONNECT", "LauFlag"), "1");
@@ -155,7 +153,7 @@ TEST_F(AdvancedPageTest, LanguageSwitchSendsSavesAndRelabels) {
     EXPECT_EQ(page->pendingAppMode, 4);
 
     Child<QRadioButton>("englishRadio")->click();
-    EXPECT_EQ(Commands(2), (std::vector<Frame>{Command(0x19, 1), Command(0x19, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Frame>{Command(0x19, 1), Command(0x19, 0)}));
     EXPECT_EQ(link->language, 0);
     EXPECT_EQ(ReadProfileString(settingsPath, "CONNECT", "LauFlag"), "0");
     EXPECT_EQ(Items(modes), englishItems);
@@ -167,7 +165,7 @@ TEST_F(AdvancedPageTest, Output4RadiosSendAtOnceAndLeaveTheRecord) {
     Open();
     Child<QRadioButton>("out4FixedRadio")->click();
     Child<QRadioButton>("out4FollowRadio")->click();
-    EXPECT_EQ(Commands(2), (std::vector<Frame>{Command(0x1B, 1), Command(0x1B, 0)}));
+    EXPECT_EQ(Commands(), (std::vector<Frame>{Command(0x1B, 1), Command(0x1B, 0)}));
     EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 200}));
     EXPECT_EQ(link->out4Mode, 0);
     Child<QRadioButton>("out4FixedRadio")->click();
@@ -200,7 +198,7 @@ TEST_F(AdvancedPageTest, RadiosWaitForAWorkerThatEscapeLeftRunning) {
         Child<CRoundButton>("resetButton")->click();
         Child<QRadioButton>(c.radio)->click();
         EXPECT_TRUE(watch.longWaitEnded);
-        EXPECT_EQ(Commands(2), (std::vector<Frame>{Command(0x18), c.command}));
+        EXPECT_EQ(Commands(), (std::vector<Frame>{Command(0x18), c.command}));
         page.reset();  // joins the worker, which sleeps on `watch`
         SetClock(&clock.clock);
     }

@@ -26,7 +26,7 @@ protected:
         if (adjustLink) {
             adjustLink(*link);
         }
-        sim->ClearReceived();
+        ClearFrames();
         OpenPage();
     }
 
@@ -113,17 +113,17 @@ TEST_F(ColourPageTest, SetChecksTheRangeOfEachValue) {
         {"outputBrightness", "-1", false, {}},
     };
     for (const Case& c : cases) {
-        sim->ClearReceived();
+        ClearFrames();
         const std::string field = c.field;
         Edit(c.field)->setText(QString::fromLatin1(c.text));
         Button((field + "Set").c_str())->click();
         if (c.accepted) {
             EXPECT_TRUE(messages.empty()) << c.field << " " << c.text;
-            EXPECT_EQ(Commands(1), std::vector<Frame>{Command(c.command)})
+            EXPECT_EQ(Commands(), std::vector<Frame>{Command(c.command)})
                 << c.field << " " << c.text;
         } else {
             EXPECT_TRUE(OutOfRangeShown()) << c.field << " " << c.text;
-            EXPECT_TRUE(NoCommands().empty()) << c.field << " " << c.text;
+            EXPECT_TRUE(Commands().empty()) << c.field << " " << c.text;
         }
         EXPECT_TRUE(Button((field + "Set").c_str())->latched());
     }
@@ -162,10 +162,10 @@ TEST_F(ColourPageTest, ResetSendsAndShowsTheDefault) {
         {"outputBrightness", "32", {0x0B, 32, 0}, &ProcessorLink::outputBrightness},
     };
     for (const Case& c : cases) {
-        sim->ClearReceived();
+        ClearFrames();
         Button((std::string(c.field) + "Reset").c_str())->click();
         EXPECT_EQ(Edit(c.field)->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(Commands(1), std::vector<Frame>{Command(c.command)}) << c.field;
+        EXPECT_EQ(Commands(), std::vector<Frame>{Command(c.command)}) << c.field;
         EXPECT_EQ(link.get()->*c.record, QString::fromLatin1(c.shown).toInt());
     }
 }
@@ -186,7 +186,7 @@ TEST_F(ColourPageTest, TypingStoresValuesInRangeWithoutSending) {
     EXPECT_EQ(border.width, 0);
     Edit("width")->setText(QStringLiteral("11"));
     EXPECT_EQ(border.width, 0);
-    EXPECT_TRUE(NoCommands().empty());
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ColourPageTest, BorderWidthZeroIsRefusedBySetButAcceptedByOpen) {
@@ -195,12 +195,12 @@ TEST_F(ColourPageTest, BorderWidthZeroIsRefusedBySetButAcceptedByOpen) {
     TypeBorder("255", "0", "0", "0");
     Button("borderSet")->click();
     EXPECT_TRUE(OutOfRangeShown());
-    EXPECT_TRUE(NoCommands().empty());
+    EXPECT_TRUE(Commands().empty());
     EXPECT_FALSE(page->lastBorderEnabled.has_value());
 
     OpenBox()->click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(Commands(1), std::vector<Frame>{Command({0x1C, 2, 1, 255, 0, 0, 0})});
+    EXPECT_EQ(Commands(), std::vector<Frame>{Command({0x1C, 2, 1, 255, 0, 0, 0})});
     EXPECT_EQ(page->lastBorderEnabled, 1);
     EXPECT_EQ(sim->State().windowBorder[2], (SimBorder{1, 255, 0, 0, 0}));
 }
@@ -225,9 +225,9 @@ TEST_F(ColourPageTest, BorderSetSendsTheSlotOfTheModesTable) {
         EXPECT_EQ(link->windowIndex, slot);
         TypeBorder("255", "128", "0", "3");
         OpenBox()->setChecked(true);
-        sim->ClearReceived();
+        ClearFrames();
         Button("borderSet")->click();
-        EXPECT_EQ(Commands(1),
+        EXPECT_EQ(Commands(),
                   std::vector<Frame>{Command({c.command, uint8_t(slot), 1, 255, 128, 0, 3})})
             << c.appMode << " IMG" << c.image;
         const BorderSetting& entry =
@@ -251,7 +251,7 @@ TEST_F(ColourPageTest, BorderSetChecksColoursAndWidth) {
         Button("borderSet")->click();
         EXPECT_TRUE(OutOfRangeShown()) << fields[0] << fields[1] << fields[2] << fields[3];
     }
-    EXPECT_TRUE(NoCommands().empty());
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ColourPageTest, BorderGroupIsUsableOnlyInTheModesWithBorders) {
@@ -295,9 +295,9 @@ TEST_F(ColourPageTest, ImageButtonsReadTheBorderOfTheirSlot) {
             s.windowBorder[3] = {1, 9, 8, 7, 6};
         },
         [](ProcessorLink& l) { l.windowIndex = 0; });
-    sim->ClearReceived();
+    ClearFrames();
     Img(4)->click();
-    const std::vector<Frame> frames = sim->ReceivedFrames();
+    const std::vector<Frame> frames = Frames();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], Command({0xFE, 0x0D, 3}));
     EXPECT_EQ(Edit("red")->text(), QStringLiteral("9"));
@@ -326,7 +326,7 @@ TEST_F(ColourPageTest, RefusedOpenReturnsTheCheckBox) {
     OpenBox()->click();
     EXPECT_TRUE(OutOfRangeShown());
     EXPECT_FALSE(OpenBox()->isChecked());
-    EXPECT_EQ(Commands(1).size(), 1u);
+    EXPECT_EQ(Commands().size(), 1u);
 }
 
 // The switcher has two layer borders; a status read may still report slot 2 or 3.

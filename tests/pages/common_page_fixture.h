@@ -17,7 +17,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "connect.h"
@@ -26,6 +25,7 @@
 #include "processor_link.h"
 #include "progress.h"
 #include "round_button.h"
+#include "sent_frames.h"
 #include "simulator.h"
 
 using Frame = std::array<uint8_t, 13>;
@@ -116,6 +116,7 @@ protected:
         }
         const int port = sim->ListenTcp();
         ASSERT_GT(port, 0);
+        sentBefore = sent.Count();
         link.reset(CreateProcessorLink(::testing::TempDir() + "no-such-dir/Rudoriza.ini"));
         link->useSerial = 0;
         link->ipAddress = 0x7F000001;
@@ -127,32 +128,23 @@ protected:
         QCoreApplication::instance()->installEventFilter(&watcher);
     }
 
-    // Forgets the frames, waits, boxes and progress texts seen so far.
+    // Forgets the frames, waits, boxes and progress texts seen so far. The frames already sent
+    // are let in first: one still on its way would otherwise count for the next step.
     void ClearSeen() {
+        Frames();
         sim->ClearReceived();
+        sentBefore = sent.Count();
         clock.Clear();
         messages.clear();
         watcher.shown.clear();
     }
 
-    // Every frame the processor received, once the last one sent has arrived: the link's
-    // pauses are fast, so the count must have stopped changing for a while (real time).
+    // Every frame the processor received since ClearSeen, once all that the link sent have
+    // arrived.
     std::vector<Frame> Frames() const {
-        std::vector<Frame> frames = sim->ReceivedFrames();
-        auto quietSince = std::chrono::steady_clock::now();
-        const auto deadline = quietSince + std::chrono::seconds(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            std::vector<Frame> now = sim->ReceivedFrames();
-            if (now.size() != frames.size()) {
-                frames = std::move(now);
-                quietSince = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - quietSince >
-                       std::chrono::milliseconds(40)) {
-                break;
-            }
-        }
-        return frames;
+        EXPECT_TRUE(sim->WaitReceived(sent.Count() - sentBefore))
+            << "sent frames that never reached the processor";
+        return sim->ReceivedFrames();
     }
 
     // Frames other than read requests.
@@ -199,6 +191,8 @@ protected:
     }
 
     HookedClock clock;
+    SentFrames sent;
+    size_t sentBefore = 0;  // frames sent before the last ClearSeen
     std::unique_ptr<Simulator> sim;
     std::unique_ptr<ProcessorLink> link;
     std::vector<MessageRecord> messages;

@@ -236,14 +236,13 @@ TEST_F(CommunicationPageTest, TransportRadiosAreRefusedWhileConnected) {
 // Escape hides the connect's progress dialog early; a transport radio clicked meanwhile decides
 // on the outcome of that connect, not on the link as it was before.
 TEST_F(CommunicationPageTest, TransportRadiosWaitForAConnectThatEscapeLeftRunning) {
-    SimOptions options = sim->Options();
-    options.delayMs = 15;  // real time, within the fast polls: still running when Escape comes
-    sim->SetOptions(options);
     StartWith("SerialTcp=0\nIP=127.0.0.1\nPort=" + std::to_string(simPort) + "\nDeviceID=1\n");
     OpenPage();
     EscapeOnShow escape(page->findChild<CProgress*>());
+    clock.clock.Hold();  // the connect still runs when Escape comes, and after
     Child<CRoundButton>("connectButton")->click();
     EXPECT_EQ(ConnectCaption(), QStringLiteral("Connect"));
+    clock.clock.Release();
 
     Child<QRadioButton>("serialRadio")->click();
     EXPECT_EQ(link->connected, 1);

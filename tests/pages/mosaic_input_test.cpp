@@ -41,7 +41,7 @@ protected:
         busy.busyMs = 600000;
         sim->SetOptions(busy);
         sim->HandleFrame(MakeFrame({0x17}));
-        sim->ClearReceived();
+        ClearSeen();
     }
 };
 

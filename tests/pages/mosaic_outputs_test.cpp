@@ -48,7 +48,7 @@ TEST_F(MosaicOutputs, OutputsActWhileTheProcessorIsBusy) {
     busy.busyMs = 600000;
     sim->SetOptions(busy);
     sim->HandleFrame(MakeFrame({0x17}));
-    sim->ClearReceived();
+    ClearSeen();
     Press("output1");
     EXPECT_TRUE(messages.empty());
     const std::vector<Frame> commands = Commands();

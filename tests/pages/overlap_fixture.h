@@ -23,13 +23,6 @@ protected:
         ClearSeen();
     }
 
-    // Forgets what was seen so far, once the frames already sent have all arrived: a frame
-    // still on its way would otherwise count for the next step.
-    void ClearSeen() {
-        Frames();
-        PageFixture::ClearSeen();
-    }
-
     // Shows the page, so that the canvas paints and takes real input.
     void Show() {
         page->show();

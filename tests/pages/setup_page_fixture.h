@@ -14,12 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "connect.h"
@@ -27,6 +25,7 @@
 #include "message_box.h"
 #include "processor_link.h"
 #include "progress.h"
+#include "sent_frames.h"
 #include "simulator.h"
 
 using Frame = std::array<uint8_t, 13>;
@@ -57,6 +56,7 @@ protected:
     }
 
     void TearDown() override {
+        clock.clock.Release();  // a case that failed while holding a worker
         page.reset();
         if (link) {
             link->connected = 0;
@@ -77,6 +77,7 @@ protected:
         }
         simPort = sim->ListenTcp();
         ASSERT_GT(simPort, 0);
+        sentBefore = sent.Count();
     }
 
     // The program's start: the link created from the settings file.
@@ -99,27 +100,30 @@ protected:
 
     void OpenPage() { page = std::make_unique<Page>(nullptr); }
 
-    // The commands the processor has received (read requests left out), once `count` are in.
-    std::vector<Frame> Commands(size_t count) {
+    // Every frame the processor received since ClearFrames, once all that the link sent have
+    // arrived.
+    std::vector<Frame> Frames() const {
+        EXPECT_TRUE(sim->WaitReceived(sent.Count() - sentBefore))
+            << "sent frames that never reached the processor";
+        return sim->ReceivedFrames();
+    }
+
+    // The commands among them (read requests left out).
+    std::vector<Frame> Commands() const {
         std::vector<Frame> commands;
-        for (int attempt = 0; attempt < 200; ++attempt) {
-            commands.clear();
-            for (const Frame& frame : sim->ReceivedFrames()) {
-                if (frame[2] != 0xFE) {
-                    commands.push_back(frame);
-                }
+        for (const Frame& frame : Frames()) {
+            if (frame[2] != 0xFE) {
+                commands.push_back(frame);
             }
-            if (commands.size() >= count) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return commands;
     }
 
-    std::vector<Frame> NoCommands() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        return Commands(0);
+    // Forgets the frames received so far, once those on their way have arrived.
+    void ClearFrames() {
+        Frames();
+        sim->ClearReceived();
+        sentBefore = sent.Count();
     }
 
     // A frame to device 1 with bytes 2 onward as given.
@@ -152,6 +156,8 @@ protected:
     }
 
     ScopedFakeClock clock;
+    SentFrames sent;
+    size_t sentBefore = 0;  // frames sent before the last ClearFrames
     QTemporaryDir dir;
     std::string settingsPath;
     std::unique_ptr<Simulator> sim;

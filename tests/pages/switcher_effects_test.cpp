@@ -113,7 +113,7 @@ TEST_P(SwitcherWipeCaption, FirstWipeFollowsTheFirmwareVersion) {
 
     // The effect code is 3 whatever the caption.
     GoSilent(false);
-    sim->ClearReceived();
+    ClearSeen();
     Press("effect3");
     EXPECT_EQ(Frames(), std::vector<Frame>{MakeFrame({0x03, 0x00, 0x01, 0x03})});
 }

@@ -111,7 +111,7 @@ TEST_F(SwitcherInput, BusyMessageInChineseWhenTheProcessorSaysSo) {
     busy.busyMs = 600000;
     sim->SetOptions(busy);
     sim->HandleFrame(MakeFrame({0x17}));
-    sim->ClearReceived();
+    ClearSeen();
     Press("input0");
 
     ASSERT_EQ(messages.size(), 1u);

@@ -106,6 +106,7 @@ protected:
     }
 
     void TearDown() override {
+        fakeClock.clock.Release();  // a case that failed while holding a worker
         window.reset();
         if (theLink != nullptr) {
             CloseTransport(*theLink);

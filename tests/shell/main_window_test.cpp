@@ -412,14 +412,13 @@ TEST_F(MainWindowTest, CommunicationPageChangesAreSavedByTheMainWindow) {
 // has succeeded after all.
 TEST_F(MainWindowTest, CaptionsFollowAConnectThatEscapeLeftRunning) {
     StartSimulator();
-    SimOptions options = simulator->Options();
-    options.delayMs = 15;  // real time, within the fast polls: still running when Escape comes
-    simulator->SetOptions(options);
     WriteSettings(1, 0);
     screen.escapeProgress = true;
+    fakeClock.clock.Hold();  // the connect still runs when Escape comes, and after
     Open();
     ASSERT_EQ(screen.progresses.size(), 1u);
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
+    fakeClock.clock.Release();
     EXPECT_TRUE(
         ProcessUntil([&] { return ConnectButton()->text() == QStringLiteral("Disconnect"); }));
     EXPECT_EQ(theLink->connected, 1);
@@ -432,26 +431,36 @@ TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
     WriteSettings(1, 0);
     Open();
     ASSERT_EQ(theLink->connected, 1);
-    SimOptions options = simulator->Options();
-    options.delayMs = 15;
-    simulator->SetOptions(options);
     screen.escapeProgress = true;
+    fakeClock.clock.Hold();  // the read-back still runs when Escape comes, and after
     Click(Child("picture1107"));
     EXPECT_TRUE(screen.pages.empty());
     EXPECT_TRUE(messages.empty());
     // A click while the read-back still runs brings its dialog back and is not carried out,
-    // neither now nor when the read-back ends.
+    // neither now nor when the read-back ends, which it does once the dialog is back.
     screen.escapeProgress = false;
+    struct ReleaseOnShow : QObject {
+        FakeClock* clock = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                clock->Release();
+            }
+            return false;
+        }
+    } release;
+    release.clock = &fakeClock.clock;
+    CProgress* progress = window->findChild<CProgress*>();
+    ASSERT_NE(progress, nullptr);
+    progress->installEventFilter(&release);
     const size_t shown = screen.progresses.size();
     Click(Child("picture1108"));
     ProcessUntil([&] { return screen.progresses.size() == shown + 1; });
     QApplication::processEvents();
+    progress->removeEventFilter(&release);
     ASSERT_EQ(screen.progresses.size(), shown + 1);
     EXPECT_EQ(screen.progresses.back().text, QStringLiteral("Getting data"));
     EXPECT_TRUE(screen.pages.empty());
     // Once it has ended, the same click opens the page.
-    options.delayMs = 0;
-    simulator->SetOptions(options);
     Click(Child("picture1108"));
     EXPECT_EQ(screen.pages, (std::vector<std::string>{"COthers"}));
 }

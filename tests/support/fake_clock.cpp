@@ -6,8 +6,9 @@
 
 void FakeClock::Sleep(std::chrono::milliseconds duration) {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         requests_.push_back(static_cast<int>(duration.count()));
+        released_.wait(lock, [this] { return !held_; });
     }
     std::this_thread::sleep_for(std::chrono::microseconds(duration.count() * 1000 / divisor_));
 }
@@ -30,4 +31,17 @@ long long FakeClock::TotalMs() const {
 int FakeClock::Count(int ms) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return static_cast<int>(std::count(requests_.begin(), requests_.end(), ms));
+}
+
+void FakeClock::Hold() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = true;
+}
+
+void FakeClock::Release() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+    }
+    released_.notify_all();
 }

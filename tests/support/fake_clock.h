@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -19,9 +20,16 @@ public:
     long long TotalMs() const;
     int Count(int ms) const;
 
+    // While held, every sleep waits for Release: a worker stops at its first wait, so that a
+    // test can act while the worker certainly still runs.
+    void Hold();
+    void Release();
+
 private:
     int divisor_;
     mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
     std::vector<int> requests_;
 };
 
