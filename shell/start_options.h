@@ -16,7 +16,7 @@ extern const char* const kStartUsage;
 StartOptions ParseStartOptions(int argc, const char* const* argv);
 
 // $XDG_CONFIG_HOME/vuz460, or ~/.config/vuz460 when XDG_CONFIG_HOME is unset, empty or not an
-// absolute path, as the base directory specification says; empty without a home folder.
+// absolute path (the freedesktop rule for configuration folders); empty without a home folder.
 std::string ConfigFolder();
 
 // Creates the configuration folder if it is missing (new folders private to the user) and makes

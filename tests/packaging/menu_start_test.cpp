@@ -105,8 +105,8 @@ TEST_F(MenuStartTest, TheMenuEntryKeepsTheSettingsInTheConfigurationFolderAlone)
         const char* configHome;  // below the scratch folder when it begins with "/"
         const char* settings;
     };
-    // The base directory specification: an unset, empty or relative XDG_CONFIG_HOME means
-    // ~/.config.
+    // An unset, empty or relative XDG_CONFIG_HOME means ~/.config, as freedesktop desktops
+    // take it.
     const Case cases[] = {
         {"/config", "config/vuz460/Rudoriza.ini"},
         {nullptr, "home/.config/vuz460/Rudoriza.ini"},
