@@ -1,35 +1,19 @@
 #include "clickable_picture.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "press_accessible.h"
+
 namespace {
 
-class ClickablePictureAccessible : public QAccessibleWidget {
+class ClickablePictureAccessible : public CPressAccessible {
 public:
-    explicit ClickablePictureAccessible(ClickablePicture* picture)
-        : QAccessibleWidget(picture, QAccessible::Button) {}
+    explicit ClickablePictureAccessible(ClickablePicture* picture) : CPressAccessible(picture) {}
 
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            emit static_cast<ClickablePicture*>(widget())->clicked();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-
-    QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction()) {
-            return {QStringLiteral("Space"), QStringLiteral("Return")};
-        }
-        return QAccessibleWidget::keyBindingsForAction(action);
-    }
+protected:
+    void Press() override { emit static_cast<ClickablePicture*>(widget())->clicked(); }
 };
 
 QAccessibleInterface* PictureFactory(const QString&, QObject* object) {

@@ -1,15 +1,13 @@
 #include "round_button_accessible.h"
 
-#include <QAccessibleWidget>
-
+#include "press_accessible.h"
 #include "round_button.h"
 
 namespace {
 
-class CRoundButtonAccessible : public QAccessibleWidget {
+class CRoundButtonAccessible : public CPressAccessible {
 public:
-    explicit CRoundButtonAccessible(CRoundButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {}
+    explicit CRoundButtonAccessible(CRoundButton* button) : CPressAccessible(button) {}
 
     CRoundButton* Button() const { return static_cast<CRoundButton*>(widget()); }
 
@@ -35,30 +33,9 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override {
-        QStringList names;
-        if (Button()->isEnabled()) {
-            names << pressAction();
-        }
-        return names + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override {
-        if (action == pressAction()) {
-            if (Button()->isEnabled()) {
-                Button()->click();
-            }
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-
-    QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction()) {
-            return {QStringLiteral("Space"), QStringLiteral("Return")};
-        }
-        return QAccessibleWidget::keyBindingsForAction(action);
-    }
+protected:
+    bool CanPress() const override { return Button()->isEnabled(); }
+    void Press() override { Button()->click(); }
 };
 
 QAccessibleInterface* RoundButtonFactory(const QString&, QObject* object) {
