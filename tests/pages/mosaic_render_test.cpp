@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
-#include <cstdlib>
 
 #include "mosaic_fixture.h"
+#include "screenshot_dir.h"
 
 namespace {
 
@@ -23,11 +23,6 @@ std::string FileName(const RenderCase& c) {
 
 void PrintTo(const RenderCase& c, std::ostream* os) {
     *os << FileName(c);
-}
-
-QString ScreenshotDir() {
-    const char* dir = std::getenv("VUZ460_SCREENSHOTS");
-    return QString::fromLocal8Bit(dir != nullptr && *dir != 0 ? dir : "screenshots");
 }
 
 class MosaicRender : public MosaicFixture, public ::testing::WithParamInterface<RenderCase> {};

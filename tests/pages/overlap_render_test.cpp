@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
-#include <cstdlib>
 
 #include "overlap_fixture.h"
+#include "screenshot_dir.h"
 
 namespace {
 
@@ -19,11 +19,6 @@ struct RenderCase {
 
 void PrintTo(const RenderCase& c, std::ostream* os) {
     *os << c.file;
-}
-
-QString ScreenshotDir() {
-    const char* dir = std::getenv("VUZ460_SCREENSHOTS");
-    return QString::fromLocal8Bit(dir != nullptr && *dir != 0 ? dir : "screenshots");
 }
 
 class OverlapRender : public OverlapFixture, public ::testing::WithParamInterface<RenderCase> {};

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
-#include <cstdlib>
 
+#include "screenshot_dir.h"
 #include "switcher_fixture.h"
 
 namespace {
@@ -20,11 +20,6 @@ struct RenderCase {
 
 void PrintTo(const RenderCase& c, std::ostream* os) {
     *os << c.file;
-}
-
-QString ScreenshotDir() {
-    const char* dir = std::getenv("VUZ460_SCREENSHOTS");
-    return QString::fromLocal8Bit(dir != nullptr && *dir != 0 ? dir : "screenshots");
 }
 
 class SwitcherRender : public SwitcherFixture, public ::testing::WithParamInterface<RenderCase> {};
