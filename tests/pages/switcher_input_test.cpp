@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "frame.h"
+#include "send_click.h"
 #include "switcher_fixture.h"
 
 namespace {
@@ -220,18 +221,8 @@ TEST_F(SwitcherInput, ClicksWhileAnEscapedOperationRunsSendNothing) {
     ASSERT_TRUE(page->OperationsForTest().Running());
     ASSERT_EQ(watcher.shown.size(), 1);
 
-    const auto mouseClick = [](QWidget* widget) {
-        const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-        const QPointF global = widget->mapToGlobal(centre);
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    };
-    mouseClick(Button("effect2"));  // Fade
-    mouseClick(Button("effect4"));  // Slip:L->R
+    SendClick(Button("effect2"));  // Fade
+    SendClick(Button("effect4"));  // Slip:L->R
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(Button("effect5"), &space);
     // The first click brought the dialog back; it stays until the adjustment is over.
@@ -247,7 +238,7 @@ TEST_F(SwitcherInput, ClicksWhileAnEscapedOperationRunsSendNothing) {
     EXPECT_EQ(LongWaits(), std::vector<int>{60000});
 
     // Once it is over, a click does what it says.
-    mouseClick(Button("effect2"));
+    SendClick(Button("effect2"));
     EXPECT_EQ(Commands(), (std::vector<Frame>{MakeFrame({0x17}), MakeFrame({0x03, 0, 1, 2})}));
 }
 

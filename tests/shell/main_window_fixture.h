@@ -22,6 +22,8 @@
 #include "processor_link.h"
 #include "progress.h"
 #include "round_button.h"
+#include "send_click.h"
+#include "send_click.h"
 #include "simulator.h"
 #include "trace_capture.h"
 
@@ -164,16 +166,7 @@ protected:
     CRoundButton* ConnectButton() { return Child<CRoundButton>("button1000"); }
     QString LabelText(const char* name) { return Child<QLabel>(name)->text(); }
 
-    static void Click(QWidget* widget) {
-        const QPointF centre(widget->width() / 2.0, widget->height() / 2.0);
-        const QPointF global = widget->mapToGlobal(centre);
-        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QApplication::sendEvent(widget, &release);
-    }
+    static void Click(QWidget* widget) { SendClick(widget); }
 
     ScopedFakeClock fakeClock;
     TraceCapture trace;
