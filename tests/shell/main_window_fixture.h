@@ -23,7 +23,6 @@
 #include "progress.h"
 #include "round_button.h"
 #include "send_click.h"
-#include "send_click.h"
 #include "simulator.h"
 #include "trace_capture.h"
 
