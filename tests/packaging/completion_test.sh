@@ -19,7 +19,8 @@ cases=(
     "take |"
     "--id |"
     "status --j|--json"
-    "--ver|--version"
+    "--vers|--version"
+    "--ver|--verbose --version"
 )
 failed=0
 for entry in "${cases[@]}"; do
