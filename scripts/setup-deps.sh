@@ -43,8 +43,8 @@ packages=()
 for task in "${tasks[@]}"; do
     case $task in
     run) packages+=("${base[@]}" "${gui[@]}") ;;
-    # zsh runs the zsh completion's test.
-    test) packages+=("${base[@]}" "${gui[@]}" libgtest-dev zsh) ;;
+    # zsh runs the zsh completion's test, groff renders the manual pages in theirs.
+    test) packages+=("${base[@]}" "${gui[@]}" libgtest-dev zsh groff-base) ;;
     # systemd brings systemd-analyze, which checks the user service.
     package) packages+=(dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd) ;;
     fuzz) packages+=("${base[@]}" clang "$(clang_runtime)") ;;
