@@ -42,7 +42,8 @@ std::string ConnectCtl(ProcessorLink& link, CtlReported& reported) {
         // Connect writes its first frame only once the transport is open.
         if (reported.FramesWritten() == 0) {
             const std::string reason = link.useSerial ? SerialRefusal(link) : "";
-            return "refused: cannot open " + LinkWhere(link) + (reason.empty() ? "" : ": " + reason);
+            return "refused: cannot open " + LinkWhere(link) +
+                   (reason.empty() ? "" : ": " + reason);
         }
         return "no answer: " + LinkWhere(link) +
                " opened, but no processor answered (check the device ID and that the processor "

@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (DisplayMissing(options)) {
-        std::fputs("vuz460: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start it "
-                   "from a desktop session, or with QT_QPA_PLATFORM=offscreen for tests\n",
-                   stderr);
+        std::fputs(
+            "vuz460: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start it "
+            "from a desktop session, or with QT_QPA_PLATFORM=offscreen for tests\n",
+            stderr);
         return 1;
     }
     SetFrameTraceOff(options.quiet);

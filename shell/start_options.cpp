@@ -29,13 +29,34 @@ namespace {
 
 // The options QApplication and its platform plugins take, with "-" or "--" in front; the
 // first group takes a value, either as the next word or after "=".
-const char* const kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-    "qwindowicon", "qwindowtitle", "session", "display", "name", "title", "geometry", "style",
-    "stylesheet", "visual", "ncols", "fn", "font", "bg", "background", "fg", "foreground", "btn",
-    "button", "im", "inputstyle", "qmljsdebugger"};
-const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
-                                      "cmap"};
+const char* const kQtValueOptions[] = {"platform",
+                                       "platformpluginpath",
+                                       "platformtheme",
+                                       "plugin",
+                                       "qwindowgeometry",
+                                       "qwindowicon",
+                                       "qwindowtitle",
+                                       "session",
+                                       "display",
+                                       "name",
+                                       "title",
+                                       "geometry",
+                                       "style",
+                                       "stylesheet",
+                                       "visual",
+                                       "ncols",
+                                       "fn",
+                                       "font",
+                                       "bg",
+                                       "background",
+                                       "fg",
+                                       "foreground",
+                                       "btn",
+                                       "button",
+                                       "im",
+                                       "inputstyle",
+                                       "qmljsdebugger"};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"};
 
 bool OneOf(const std::string& name, const auto& names) {
     for (const char* known : names) {
@@ -96,8 +117,8 @@ bool DisplayMissing(const StartOptions& options) {
         platform = chosen ? chosen : "";
     }
     // Only the desktop platforms need a display server; offscreen, vnc and the rest do not.
-    const bool desktop = platform.empty() || platform.rfind("xcb", 0) == 0 ||
-                         platform.rfind("wayland", 0) == 0;
+    const bool desktop =
+        platform.empty() || platform.rfind("xcb", 0) == 0 || platform.rfind("wayland", 0) == 0;
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';

@@ -295,8 +295,9 @@ TEST_F(CtlTest, LinkFailuresAreToldApartAndExitWithTwo) {
 // may open any device, so the refusals are given as the open reports them.
 TEST(CtlSerialRefusal, NamesTheCauseAndTheDialoutGroup) {
     const std::pair<int, const char*> cases[] = {
-        {EACCES, "permission denied: the user must be in the dialout group (sudo usermod -aG "
-                 "dialout $USER, then log in again)"},
+        {EACCES,
+         "permission denied: the user must be in the dialout group (sudo usermod -aG "
+         "dialout $USER, then log in again)"},
         {EBUSY, "the port is in use by another program"},
         {ENOENT, "no such port"},
         {EIO, "Input/output error"},

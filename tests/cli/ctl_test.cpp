@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -519,8 +519,9 @@ TEST_F(CtlSettings, WithoutAnyDeviceIdItIsAUsageError) {
     CtlResult r = RunTool({"--tcp", "127.0.0.1:" + std::to_string(port_), "status"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("--id N (1..255)"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("there is no ./Rudoriza.ini or " + (menuFolder_ / "Rudoriza.ini").string()),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find("there is no ./Rudoriza.ini or " + (menuFolder_ / "Rudoriza.ini").string()),
+        std::string::npos)
         << "a missing file must not be reported as one giving DeviceID=0: " << r.err;
     EXPECT_TRUE(sim_.ReceivedFrames().empty());
 }
@@ -543,8 +544,10 @@ TEST_F(CtlSettings, TheFileIsLookedForWhereTheProgramKeepsIt) {
         std::filesystem::remove_all(menuFolder_);
         // Only the file that ought to be read names the simulator's device ID.
         const auto id = [&](const char* which) { return std::string(c.read) == which ? 1 : 9; };
-        if (c.local) Write(dir_ / "Rudoriza.ini", Settings(id("local")));
-        if (c.menu) Write(menuFolder_ / "Rudoriza.ini", Settings(id("menu")));
+        if (c.local)
+            Write(dir_ / "Rudoriza.ini", Settings(id("local")));
+        if (c.menu)
+            Write(menuFolder_ / "Rudoriza.ini", Settings(id("menu")));
         const std::filesystem::path named = dir_ / "site.ini";
         Write(named, Settings(id("named")));
         const std::string expected = std::string(c.read) == "local" ? "./Rudoriza.ini"
@@ -552,7 +555,8 @@ TEST_F(CtlSettings, TheFileIsLookedForWhereTheProgramKeepsIt) {
                                          ? (menuFolder_ / "Rudoriza.ini").string()
                                          : named.string();
         std::vector<std::string> args = {"--verbose", "probe"};
-        if (c.named) args.insert(args.begin(), {"--config", named.string()});
+        if (c.named)
+            args.insert(args.begin(), {"--config", named.string()});
         CtlResult r = Tool(args);
         EXPECT_EQ(r.status, 0) << c.read << ": " << r.err;
         EXPECT_NE(r.err.find("vuz460ctl: settings from " + expected + "\n"), std::string::npos)

@@ -59,10 +59,10 @@ private:
 // Only a desktop platform without a display server is refused; Qt would abort on it.
 TEST(StartOptions, DisplayMissingOnlyForADesktopPlatformWithoutDisplay) {
     struct Case {
-        const char* qpa;        // QT_QPA_PLATFORM
-        const char* display;    // DISPLAY
-        const char* wayland;    // WAYLAND_DISPLAY
-        const char* platform;   // -platform
+        const char* qpa;       // QT_QPA_PLATFORM
+        const char* display;   // DISPLAY
+        const char* wayland;   // WAYLAND_DISPLAY
+        const char* platform;  // -platform
         bool missing;
     };
     const Case cases[] = {
@@ -80,8 +80,7 @@ TEST(StartOptions, DisplayMissingOnlyForADesktopPlatformWithoutDisplay) {
         ScopedEnv qpa("QT_QPA_PLATFORM", c.qpa);
         ScopedEnv display("DISPLAY", c.display);
         ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
-        const StartOptions options =
-            c.platform ? Parse({"-platform", c.platform}) : Parse({});
+        const StartOptions options = c.platform ? Parse({"-platform", c.platform}) : Parse({});
         EXPECT_EQ(DisplayMissing(options), c.missing)
             << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-") << " "
             << (c.platform ? c.platform : "-");
