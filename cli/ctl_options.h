@@ -34,8 +34,7 @@ constexpr int kDefaultServePort = 4460;
 
 // False with a message for anything the words get wrong. Options may stand before or after
 // the command: no command argument begins with "--". After "--" every word is the command or
-// one of its arguments. A client of the server may give only
-// the options that shape one answer: the transport, the device ID and the server's own
-// settings are fixed when it starts.
+// one of its arguments. A client of the server may give only the options that shape one
+// answer: the transport, the device ID and the server's own settings are fixed when it starts.
 bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOptions& o,
                    std::string& error);
