@@ -40,7 +40,8 @@ plain)
     build=${BUILD_DIR:-$root/build}
     cmake -S "$root" -B "$build" -DVUZ460_TESTS=ON >/dev/null
     cmake --build "$build" -j "$jobs"
-    if (cd "$build" && ctest -N -L package "$@") | grep -q '^Total Tests: [1-9]'; then
+    chosen=$(cd "$build" && ctest -N -L package "$@")
+    if grep -q '^Total Tests: [1-9]' <<<"$chosen"; then
         "$root/scripts/setup-deps.sh" package
     fi
     ;;
