@@ -1,3 +1,8 @@
+# Two builds of one commit give the same programs: Qt's resource compiler would otherwise stamp
+# each picture with the time the checkout wrote it (format 1 carries no times; nothing reads
+# them).
+set(CMAKE_AUTORCC_OPTIONS --format-version 1)
+
 # The distribution's hardening flags (dpkg-buildflags with hardening=+all) for the plain build,
 # from which the Debian package is made: fortified calls, stack protector, RELRO with immediate
 # binding, and PIE. Sanitizer and fuzz builds bring instrumentation of their own instead, and
