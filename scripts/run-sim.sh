@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program and opens it on the simulator, so every page can be used without a
-# processor. Options are passed to the simulator, e.g.: run-sim.sh --language zh --mode 0
+# processor. Options are passed to the simulator, e.g.: run-sim.sh --language zh --app-mode 1
 # Environment: BUILD_DIR (default build/), JOBS (build jobs, default: the number of cores, as
 # scripts/test.sh), SETUP_DRY_RUN=1 (say which packages would be installed, and stop).
 set -euo pipefail
