@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, unpacks it into a scratch folder and checks
 # what a user gets: each program runs from there and a start that fails says so in one line,
-# the tool finds the menu program's settings, the menu entry, the metainfo, the user service
+# the tool finds the menu program's settings and --quiet drops the frames, the menu entry, the metainfo, the user service
 # and the package itself pass their validators, the licences are named, the programs are
 # hardened, a second package of the same commit is the same byte for byte, and nothing but the
 # programs is installed.
@@ -14,7 +14,12 @@ shift 3
 programs=("$@")
 
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+sim=""
+cleanup() {
+    [[ -z $sim ]] || kill "$sim" 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
 failed=0
 fail() {
     echo "FAILED: $*"
@@ -77,6 +82,28 @@ errors=$(cd "$scratch/elsewhere" &&
 grep -qxF "vuz460ctl: settings from $scratch/config/vuz460/Rudoriza.ini" <<<"$errors" ||
     fail "vuz460ctl --verbose: $errors"
 grep -qF "serial port /nonexistent/vuz460-port" <<<"$errors" || fail "vuz460ctl: $errors"
+
+# --quiet leaves the frames out of the trace, over the simulator's pseudo-terminal.
+"$root/usr/bin/vuz460-sim" --pty >"$scratch/sim.out" 2>&1 &
+sim=$!
+for _ in $(seq 100); do
+    [[ -s $scratch/sim.out ]] && break
+    sleep 0.05
+done
+pty=$(head -n 1 "$scratch/sim.out")
+for quiet in "" --quiet; do
+    status=0
+    trace=$("$root/usr/bin/vuz460ctl" --serial "$pty" --id 1 $quiet probe 2>&1 >/dev/null) ||
+        status=$?
+    frames=$(grep -c -- ' -> ' <<<"$trace" || true)
+    [[ $status -eq 0 ]] || fail "vuz460ctl $quiet probe on $pty: status $status: $trace"
+    if [[ -z $quiet && $frames -eq 0 ]] || [[ -n $quiet && $frames -ne 0 ]]; then
+        fail "vuz460ctl $quiet probe traced $frames frames"
+    fi
+done
+kill "$sim"
+wait "$sim" 2>/dev/null || true
+sim=""
 
 # The licences: MIT for the programs, and those of the libraries compiled into vuz460ctl.
 copyright=$root/usr/share/doc/vuz460/copyright
