@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder, unpacks it into a scratch folder and checks
 # what a user gets: each program runs from there and a start that fails says so in one line,
-# the tool finds the menu program's settings and --quiet drops the frames, the menu entry, the metainfo, the user service
-# and the package itself pass their validators, the licences are named, the programs are
-# hardened, a second package of the same commit is the same byte for byte, and nothing but the
-# programs is installed.
+# the tool finds the menu program's settings and --quiet drops the frames, the menu entry, the
+# metainfo, the user service and the package itself pass their validators, the licences are
+# named, the programs are hardened, a second package of the same commit is the same byte for
+# byte, and nothing but the programs is installed.
 # usage: package_test.sh BUILD_DIR VERSION APP_ID PROGRAM...
 set -euo pipefail
 build=$1
