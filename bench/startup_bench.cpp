@@ -3,7 +3,8 @@
 // sample with a process that shows a bare Qt dialog of the same size. Each child reports the
 // moment its window was first painted on the system's monotonic clock; the parent takes the
 // moment before it started the child. Platform: QT_QPA_PLATFORM, else xcb with a display,
-// else offscreen. Goal: the main window's median at most kGoalMs more than the bare dialog's.
+// else offscreen. Goal: paired, the main window's median time at most kGoal times the bare
+// dialog's.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,7 +29,7 @@ extern char** environ;
 namespace {
 
 constexpr int kPairs = 15;
-constexpr double kGoalMs = 100;
+constexpr double kGoal = 1.10;
 
 long long MonotonicNs() {
     timespec now{};
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make an empty folder\n");
         return 2;
     }
-    std::vector<double> mains, bares, differences;
+    std::vector<double> mains, bares, differences, ratios;
     Sample size;
     for (int i = 0; i < kPairs; ++i) {
         Sample main, bare;
@@ -164,6 +165,7 @@ int main(int argc, char** argv) {
             mains.push_back(main.ms);
             bares.push_back(bare.ms);
             differences.push_back(main.ms - bare.ms);
+            ratios.push_back(main.ms / bare.ms);
         }
     }
     rmdir(folder);
@@ -175,8 +177,10 @@ int main(int argc, char** argv) {
     std::printf("  main window      %8.1f ms\n", Median(mains));
     std::printf("  bare Qt dialog   %8.1f ms\n", Median(bares));
     std::printf("  difference       %8.1f ms (median of the pairs)\n", difference);
-    const bool met = difference <= kGoalMs;
-    std::printf("goal: at most %.0f ms more than the bare dialog: %s\n", kGoalMs,
+    const double ratio = Median(ratios);
+    std::printf("  ratio            %8.2f (median of the pairs)\n", ratio);
+    const bool met = ratio <= kGoal;
+    std::printf("goal: at most %.2f times the bare dialog: %s\n", kGoal,
                 met ? "goal met" : "goal missed");
     return met ? 0 : 1;
 }
