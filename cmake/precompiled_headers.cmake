@@ -22,30 +22,37 @@ set(VUZ460_PCH_QT
     <QLabel> <QLineEdit> <QMouseEvent> <QPainter> <QPixmap> <QRadioButton> <QString> <QTimer>
     <QWidget>)
 
+# Each group shares one precompiled header, made by its first target: a header the size of
+# Qt's takes as long to precompile as several files take to compile. The targets of a group
+# are compiled with the same options; g++ would ignore a header made with others (and parse
+# the headers instead), which -Winvalid-pch reports.
+function(vuz_share_precompiled_headers)
+  cmake_parse_arguments(PARSE_ARGV 0 group "" "FIRST" "SHARERS;HEADERS")
+  if(NOT TARGET ${group_FIRST})
+    return()
+  endif()
+  target_precompile_headers(${group_FIRST} PRIVATE ${group_HEADERS})
+  foreach(target ${group_SHARERS})
+    if(TARGET ${target})
+      target_precompile_headers(${target} REUSE_FROM ${group_FIRST})
+    endif()
+  endforeach()
+endfunction()
+
 function(vuz_precompile_headers)
   if(NOT VUZ460_PCH OR VUZ460_FUZZ)
     return()
   endif()
-  set(qt_libraries vuz_widgets vuz_canvas vuz_resources vuz_shell_core vuz_shell vuz_pages)
-  set(qt_tests widgets_tests canvas_tests shell_tests packaging_tests pages_tests)
-  foreach(target ${qt_libraries})
-    if(TARGET ${target})
-      target_precompile_headers(${target} PRIVATE ${VUZ460_PCH_STD} ${VUZ460_PCH_QT})
-    endif()
-  endforeach()
-  foreach(target ${qt_tests})
-    if(TARGET ${target})
-      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${VUZ460_PCH_STD}
-                                ${VUZ460_PCH_QT})
-    endif()
-  endforeach()
-  foreach(target link_tests sim_tests vuz_test_support)
-    if(TARGET ${target})
-      target_precompile_headers(${target} PRIVATE <gtest/gtest.h> ${VUZ460_PCH_STD})
-    endif()
-  endforeach()
-  if(TARGET cli_tests)
-    target_precompile_headers(cli_tests PRIVATE <gtest/gtest.h> <nlohmann/json.hpp>
-                              ${VUZ460_PCH_STD})
-  endif()
+  vuz_share_precompiled_headers(
+    FIRST vuz_widgets
+    SHARERS vuz_canvas vuz_resources vuz_shell_core vuz_shell vuz_pages
+    HEADERS ${VUZ460_PCH_STD} ${VUZ460_PCH_QT})
+  vuz_share_precompiled_headers(
+    FIRST widgets_tests
+    SHARERS canvas_tests shell_tests packaging_tests pages_tests
+    HEADERS <gtest/gtest.h> ${VUZ460_PCH_STD} ${VUZ460_PCH_QT})
+  vuz_share_precompiled_headers(
+    FIRST vuz_test_support
+    SHARERS link_tests sim_tests cli_tests
+    HEADERS <gtest/gtest.h> <nlohmann/json.hpp> ${VUZ460_PCH_STD})
 endfunction()
