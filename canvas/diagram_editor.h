@@ -124,6 +124,10 @@ protected:
     virtual void DrawBackground(QPainter& painter, const DiagramRect& paper);
     virtual void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom);
     virtual void DrawObjects(QPainter& painter, double zoom);
+    // The canvas's own marks over the entities (the panning marker). What the canvas draws on
+    // the paper is drawn here, by an entity or beneath them in DrawBackground and DrawGrid:
+    // the paint redraws exactly these when they change.
+    virtual void DrawMarks(QPainter& painter);
     virtual void DrawPanningMarker(QPainter& painter);
     virtual std::optional<QCursor> GetCursor(const QPoint& point) const;
 
@@ -213,7 +217,7 @@ private:
     std::unique_ptr<CDiagramEntityContainer> internalData;
     std::array<QCursor, 8> panCursors;
 
-    // Records what the entities and the panning marker would draw now, after NotePaint.
+    // Records what the entities and the marks would draw now, after NotePaint.
     std::vector<CPaintCache::Item> RecordItems();
     void DrawLayer(const QSize& client, const DiagramRect& paperRect);
 

@@ -86,7 +86,7 @@ const QImage& CDiagramEditor::RenderOffscreen() {
             entity != nullptr && item.owner == entity) {
             entity->PaintObject(painter);
         } else if (item.owner == this) {
-            DrawPanningMarker(painter);
+            DrawMarks(painter);
         }
         painter.restore();
         ++index;
@@ -103,10 +103,7 @@ std::vector<CPaintCache::Item> CDiagramEditor::RecordItems() {
                                    [entity](QPainter& painter) { entity->PaintObject(painter); }));
         }
     }
-    if (panning) {
-        items.push_back(
-            Record(this, {}, false, [this](QPainter& painter) { DrawPanningMarker(painter); }));
-    }
+    items.push_back(Record(this, {}, false, [this](QPainter& painter) { DrawMarks(painter); }));
     return items;
 }
 
@@ -146,29 +143,15 @@ void CDiagramEditor::paintEvent(QPaintEvent*) {
 }
 
 void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double value) {
-    // What opaque entities cover would be painted over at once: the background leaves it out,
-    // which keeps the largest papers within one fill of the image per paint.
-    QRegion hidden;
-    if (data != nullptr) {
-        for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-            const DiagramRect rect = entity->DrawnRect(value);
-            if (entity->IsOpaque() && rect.left < rect.right && rect.top < rect.bottom) {
-                hidden += QRect(rect.left, rect.top, rect.Width(), rect.Height());
-            }
-        }
-    }
-    if (!hidden.isEmpty()) {
-        const QRect surface(0, 0, painter.device()->width(), painter.device()->height());
-        painter.setClipRegion(QRegion(painter.transform().inverted().mapRect(surface)) - hidden);
-    }
     DrawBackground(painter, paper);
-    // The grid's thousands of small pieces cost little more than their pixels when unclipped;
-    // those under the entities are painted over just the same.
-    painter.setClipping(false);
     if (gridVisible) {
         DrawGrid(painter, paper, value);
     }
     DrawObjects(painter, value);
+    DrawMarks(painter);
+}
+
+void CDiagramEditor::DrawMarks(QPainter& painter) {
     if (panning) {
         DrawPanningMarker(painter);
     }
