@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QRegion>
+#include <string>
 #include <vector>
 
 // What the canvas painted last, so that a paint redraws only what changed: the layer beneath
@@ -14,9 +15,9 @@ class CPaintCache {
 public:
     struct Item {
         const void* owner = nullptr;
-        QByteArray drawing;  // the painter commands it recorded
-        QRect bounds;        // paper pixels it may cover, generously
-        QRect opaque;        // paper pixels it covers completely; may be empty
+        std::string drawing;  // the painter commands it recorded
+        QRect bounds;         // paper pixels it may cover, generously
+        QRect opaque;         // paper pixels it covers completely; may be empty
         bool operator==(const Item& other) const {
             return owner == other.owner && bounds == other.bounds && drawing == other.drawing;
         }

@@ -1,5 +1,6 @@
 #include "paint_recorder.h"
 
+#include <QFont>
 #include <QPaintEngine>
 #include <QPainterPath>
 #include <QPixmap>
@@ -7,11 +8,13 @@
 #include <QTransform>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <type_traits>
 
 class CPaintRecorder::Engine : public QPaintEngine {
 public:
-    Engine() : QPaintEngine(AllFeatures) {}
+    // A tile's drawing takes a few kilobytes; grown in small steps it took longer to record.
+    Engine() : QPaintEngine(AllFeatures) { commands.reserve(8192); }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -117,14 +120,14 @@ public:
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
         Put('W', at, static_cast<int>(item.renderFlags()));
         PutText(item.text());
-        PutText(item.font().key());
+        PutFont(item.font());
         // Glyphs may reach beyond the advance box, more so in large or slanted type.
         const qreal margin = item.ascent() / 2 + 2 + penMargin;
         Cover(QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()),
               margin);
     }
 
-    QByteArray commands;
+    std::string commands;
     QRect bounds;
 
 private:
@@ -140,7 +143,19 @@ private:
     void PutText(const QString& text) {
         Put(static_cast<int>(text.size()));
         commands.append(reinterpret_cast<const char*>(text.constData()),
-                        text.size() * static_cast<qsizetype>(sizeof(QChar)));
+                        static_cast<size_t>(text.size()) * sizeof(QChar));
+    }
+    // What a font's text looks like; QFont::key() says the same but formats it first.
+    void PutFont(const QFont& font) {
+        for (const QString& family : font.families()) PutText(family);
+        PutText(font.family());
+        PutText(font.styleName());
+        Put(font.pixelSize(), font.pointSizeF(), static_cast<int>(font.weight()),
+            static_cast<int>(font.style()), font.underline(), font.overline(), font.strikeOut(),
+            font.fixedPitch(), font.kerning(), static_cast<int>(font.styleStrategy()),
+            static_cast<int>(font.styleHint()), static_cast<int>(font.hintingPreference()),
+            font.stretch(), font.letterSpacing(), static_cast<int>(font.letterSpacingType()),
+            font.wordSpacing(), static_cast<int>(font.capitalization()));
     }
     void PutBrush(const QBrush& brush) {
         Put(static_cast<int>(brush.style()), brush.color().rgba64());
@@ -179,7 +194,7 @@ QPaintEngine* CPaintRecorder::paintEngine() const {
     return engine.get();
 }
 
-const QByteArray& CPaintRecorder::Commands() const {
+const std::string& CPaintRecorder::Commands() const {
     return engine->commands;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <QPaintDevice>
 #include <QRect>
 #include <memory>
+#include <string>
 
 class QPaintEngine;
 
@@ -16,7 +16,7 @@ public:
     ~CPaintRecorder() override;
 
     QPaintEngine* paintEngine() const override;
-    const QByteArray& Commands() const;
+    const std::string& Commands() const;
     // Device pixels the drawing may touch; a little generous around text and wide pens.
     QRect Bounds() const;
 
