@@ -90,7 +90,7 @@ public:
     virtual DiagramRect GetSelectionMarkerRect(int hitCode, const DiagramRect& rect) const;
 
     // Stores the zoom and draws the rectangle scaled and rounded to pixels: NotePaint, then
-    // PaintObject.
+    // PaintObject. The canvas calls those two itself; entities override them (or Draw).
     virtual void DrawObject(QPainter& painter, double zoom);
     // What a canvas paint at a zoom changes in the entity besides pixels (the zoom; a tile's
     // device values), once per paint, whether or not the canvas draws its pixels again.
