@@ -47,6 +47,12 @@ public:
     }
 };
 
+// Paints like a tile but leaves the canvas to paint what lies beneath it.
+class CSeeThroughTile : public CDiagramButton {
+public:
+    bool IsOpaque() const override { return false; }
+};
+
 class PaintCache : public testing::Test {
 protected:
     PaintCache() {
@@ -63,8 +69,9 @@ protected:
         canvas.Create(QRect(10, 10, 400, 250), &page, &container);
     }
 
+    template <typename Tile = CDiagramButton>
     CDiagramButton* AddTile(double l, double t, double r, double b, int channel) {
-        auto* tile = new CDiagramButton;
+        auto* tile = new Tile;
         tile->scaleX = 2.0;
         tile->scaleY = 2.0;
         tile->channel = static_cast<std::uint8_t>(channel);
@@ -87,6 +94,7 @@ TEST_F(PaintCache, EveryChangeShowsWhatAWholePaintShows) {
     CDiagramButton* b = AddTile(120, 80, 300, 200, 2);
     // Narrower than its labels, which reach out beyond it.
     CDiagramButton* narrow = AddTile(330, 30, 336, 150, 3);
+    CDiagramButton* seeThrough = nullptr;
     const struct {
         const char* change;
         std::function<void()> apply;
@@ -119,6 +127,9 @@ TEST_F(PaintCache, EveryChangeShowsWhatAWholePaintShows) {
          }},
         {"moved at zoom 3", [&] { narrow->MoveRect(-2, 2); }},
         {"tile added", [&] { AddTile(40, 200, 90, 260, 1); }},
+        {"see-through tile over the others",
+         [&] { seeThrough = AddTile<CSeeThroughTile>(100, 60, 200, 160, 2); }},
+        {"see-through tile moved", [&] { seeThrough->MoveRect(-7, 3); }},
         {"tiles removed", [&] { container.RemoveAll(); }},
     };
     for (const auto& step : steps) {
