@@ -69,10 +69,11 @@ void COverlap::TakeTileGeometry(CDiagramEntity* tile) {
     WindowRect& window = ImageWindow(link, k);
     window = {tile->deviceWidth, tile->deviceHeight, tile->deviceX, tile->deviceY};
     link.windowIndex = k;
-    if (ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight)) {
-        PlaceImageTile(k);
-        canvas.editor.Redraw();
-    }
+    ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight);
+    // The tile goes where the window now is, so that what the canvas shows never drifts from
+    // what was sent, however many nudges of less than a pixel follow.
+    PlaceImageTile(k);
+    canvas.editor.Redraw();
     WindowRow(k).Write(ToEntered(window));
     for (auto& row : windowRows) {
         row->SetMarkerVisible(false);

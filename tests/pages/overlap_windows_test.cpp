@@ -1,6 +1,8 @@
 // The window table and the canvas of the Multi-image page: Save with its checks, and every
 // drag, resize and nudge of a tile reaching the processor as the window on screen.
 
+#include <cmath>
+
 #include "overlap_fixture.h"
 
 namespace {
@@ -13,12 +15,11 @@ protected:
         Show();
     }
 
-    // Where a tile is drawn now, in device pixels: the stored start of the window it shows.
+    // Where a tile stands now, in device pixels: the stored start of the window it shows.
     QPoint StartOnScreen(int k) {
         const CDiagramButton* tile = page->Tile(k);
-        const DiagramRect drawn = tile->DrawnRect(page->Canvas().editor.GetZoom());
-        return {CDiagramButton::Even(drawn.left * tile->scaleX),
-                CDiagramButton::Even(drawn.top * tile->scaleY)};
+        return {static_cast<int>(std::lround(tile->GetLeft() * tile->scaleX)),
+                static_cast<int>(std::lround(tile->GetTop() * tile->scaleY))};
     }
     static QPoint Start(const WindowRect& window) { return {window.hStart, window.vStart}; }
 
