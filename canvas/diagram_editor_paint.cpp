@@ -5,6 +5,13 @@
 #include "diagram_editor.h"
 #include "direct_pixels.h"
 
+namespace {
+
+constexpr ColourRef kSelectedOutline = Rgb(255, 0, 0);
+constexpr ColourRef kPlainOutline = Rgb(0, 0, 0);
+
+}  // namespace
+
 const QImage& CDiagramEditor::RenderOffscreen() {
     const QSize client = viewport()->size();
     if (offscreen.size() != client) {
@@ -96,6 +103,9 @@ void CDiagramEditor::DrawObjects(QPainter& painter, double value) {
         return;
     }
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+        // The outline follows the selection however it changed (a band, Ctrl, the page), so
+        // that the operator sees which tiles the next key will move.
+        entity->penColor = entity->IsSelected() ? kSelectedOutline : kPlainOutline;
         entity->DrawObject(painter, value);
     }
 }

@@ -338,7 +338,9 @@ TEST_F(CanvasInteraction, RightButtonSelectsTheTileUnderIt) {
     Mouse(QEvent::MouseButtonRelease, {150, 40}, Qt::RightButton);
     EXPECT_FALSE(first->IsSelected());
     EXPECT_TRUE(second->IsSelected());
-    EXPECT_EQ(second->penColor, 0u);
+    canvas.Redraw();
+    EXPECT_EQ(first->penColor, 0u);
+    EXPECT_EQ(second->penColor, kRed) << "the outline shows the selection";
     EXPECT_EQ(canvas.GetInteractMode(), CDiagramEditor::kModeNone);
     EXPECT_TRUE(TakeNotices().empty());
 }

@@ -145,4 +145,37 @@ TEST_F(OverlapTileEdits, ArrowKeysWaitForAMouseEditToEnd) {
               (SimRect{before.width, before.height, before.hStart, before.vStart}));
 }
 
+TEST_F(OverlapTileEdits, EverySelectedTileAndOnlyThoseShowTheSelectionOutline) {
+    OpenShown();
+    auto outlineRed = [this](int k) {
+        CDiagramEditor& editor = page->Canvas().editor;
+        const DiagramRect drawn = page->Tile(k)->DrawnRect(editor.GetZoom());
+        const QImage& shown = editor.RenderOffscreen();
+        return (shown.pixel(drawn.left, drawn.top + 30) & 0xFFFFFF) == 0xFF0000;
+    };
+    auto expectOutlines = [&](const char* when) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(outlineRed(k), page->Tile(k)->IsSelected()) << when << ", tile " << k;
+        }
+    };
+    Click(Inside(3));
+    expectOutlines("a click");
+    // A band from empty paper over tiles 1 and 2, the lower tiles moved out of its way.
+    Type(2, {"400", "200", "0", "800"});
+    Press("save2");
+    Type(3, {"400", "200", "1200", "800"});
+    Press("save3");
+    const QRect one = TileOnScreen(0);
+    const QPoint from(one.left() + 5, one.bottom() + 20);
+    const QPoint to = TileOnScreen(1).topLeft() + QPoint(10, 10);
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(Viewport(), to);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    Settle();
+    ASSERT_EQ(page->Canvas().container.GetSelectCount(), 2);
+    expectOutlines("a band");
+    Press("preset2");
+    expectOutlines("a recall");
+}
+
 }  // namespace
