@@ -63,6 +63,10 @@ bool CalculateWindows(const ProcessorLink& link, MosaicWindows& result) {
     }
     const int activeWidth = link.inputCanvasWidth - kCanvasMarginWidth;
     const int activeHeight = link.inputCanvasHeight - kCanvasMarginHeight;
+    // A resolution outside the table leaves the canvas 0: its shares would be negative sizes.
+    if (activeWidth <= 0 || activeHeight <= 0) {
+        return false;
+    }
     result.input = {
         Share(unit.width, wallWidth, activeWidth), Share(unit.height, wallHeight, activeHeight),
         Share(unit.hStart, wallWidth, activeWidth), Share(unit.vStart, wallHeight, activeHeight)};

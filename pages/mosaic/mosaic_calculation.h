@@ -33,6 +33,6 @@ bool OutputWindowFits(const EnteredWindow& window, const ProcessorLink& link);
 // The unit screen's share of the wall along each axis is the share of the active input that
 // the output shows, full size at its own origin. Each input value is the ratio first, then the
 // product, truncated toward zero. False when a side of the wall is zero (as a read-back may
-// deliver): no share exists, `result` then holds zeros for the input and the unit size for
-// the output.
+// deliver) or the input resolution is unknown: no share exists, `result` then holds zeros for
+// the input and the unit size for the output.
 bool CalculateWindows(const ProcessorLink& link, MosaicWindows& result);

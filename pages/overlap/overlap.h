@@ -52,6 +52,9 @@ public:
     void PlaceImageTile(int k);
     void PlaceAllTiles();
     void TakeTileGeometry(CDiagramEntity* tile);
+    // Whether the tiles' windows may be taken; else their tiles are put back, and the
+    // operator told.
+    bool TileEditAllowed(const CanvasNotifyList& tiles);
     void SendRaise();
 
     CDiagramButton* Tile(int k) const { return tiles[static_cast<size_t>(k)]; }

@@ -50,13 +50,37 @@ void COverlap::OnSaveImageWindow(int k) {
 }
 
 void COverlap::OnTilesMoved(const CanvasNotifyList& tiles) {
+    if (!TileEditAllowed(tiles)) {
+        return;
+    }
     for (CDiagramEntity* tile : tiles) {
         TakeTileGeometry(tile);
     }
 }
 
 void COverlap::OnTileResized(const CanvasNotifyList& tiles) {
+    if (!TileEditAllowed({tiles.front()})) {
+        return;
+    }
     TakeTileGeometry(tiles.front());
+}
+
+bool COverlap::TileEditAllowed(const CanvasNotifyList& tiles) {
+    operations.WaitForWorker();
+    const ProcessorLink& link = *theLink;
+    if (ImageWindowLimitsKnown(link.outputCanvasWidth, link.outputCanvasHeight)) {
+        return true;
+    }
+    // Nothing is sent; the tiles go back to the windows the record holds.
+    for (CDiagramEntity* tile : tiles) {
+        const int k = tile->channel - 1;
+        if (k >= 0 && k < ImageCount(link.appMode)) {
+            PlaceImageTile(k);
+        }
+    }
+    canvas.editor.Redraw();
+    ShowOutOfRangeMessage(this);
+    return false;
 }
 
 void COverlap::TakeTileGeometry(CDiagramEntity* tile) {

@@ -291,4 +291,19 @@ TEST_F(MosaicGeometry, WallWithoutWidthShowsZerosAndRefusesAutoCalculation) {
     EXPECT_EQ(Rect(link->inputWindow[0]), Rect(before));
 }
 
+TEST_F(MosaicGeometry, AnUnknownResolutionRefusesAutoCalculation) {
+    Open({}, RightHalfOfTheWall());
+    // What a read-back leaves of a resolution outside the table.
+    link->inputCanvasWidth = link->inputCanvasHeight = 0;
+    link->outputCanvasWidth = link->outputCanvasHeight = 0;
+    const WindowRect before = link->inputWindow[1];
+    Press("autoCalculation");
+    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Data out of range")});
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Rect(link->inputWindow[1]), Rect(before));
+    for (int field = 0; field < 2; ++field) {
+        EXPECT_FALSE(Field(kIn, field)->text().startsWith(u'-')) << field;
+    }
+}
+
 }  // namespace

@@ -178,4 +178,35 @@ TEST_F(OverlapTileEdits, EverySelectedTileAndOnlyThoseShowTheSelectionOutline) {
     expectOutlines("a recall");
 }
 
+TEST_F(OverlapTileEdits, AnUnknownResolutionRefusesEveryTileEdit) {
+    Open(4, {}, [](SimState& s) {
+        for (int k = 0; k < 4; ++k) {
+            s.outputWindow[k] = {400, 300, 100, 50};
+        }
+    });
+    // What a read-back leaves of a resolution outside the table.
+    link->outputCanvasWidth = 0;
+    link->outputCanvasHeight = 0;
+    page->RefreshPage();
+    Show();
+    const WindowRect before = Stored(0);
+    // Every tile stands at the origin of a canvas without a scale; the drag takes the top one.
+    const QPoint tile = TileOnScreen(0).topLeft() + QPoint(1, 1);  // (0, 0) means the centre
+    for (const int key : {0, int{Qt::Key_Right}, int{Qt::Key_Down}}) {
+        ClearSeen();
+        if (key == 0) {
+            Drag(tile, tile + QPoint(10, 10));
+        } else {
+            Key(key);
+        }
+        EXPECT_EQ(page->Canvas().container.GetSelectCount(), 1) << key;
+        EXPECT_TRUE(SentWindows().empty()) << key;
+        EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Data out of range")}) << key;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(Stored(k), before) << key;
+            EXPECT_EQ(Shown(k), before) << "the tile shows the window the processor has";
+        }
+    }
+}
+
 }  // namespace
