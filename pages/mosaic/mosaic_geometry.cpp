@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "diagram_button.h"
 #include "mosaic/mosaic.h"
@@ -45,6 +46,9 @@ void Mosaic::ShowReferenceValues(const MosaicWindows& values) {
 
 void Mosaic::OnSaveLedTotal() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kLedTotal);
     const int width = row.Value(0);
     const int height = row.Value(1);
@@ -63,6 +67,9 @@ void Mosaic::OnSaveLedTotal() {
 
 void Mosaic::OnSaveUnitArea() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kUnitArea);
     const EnteredWindow unit = row.Read();
     ProcessorLink& link = *theLink;
@@ -80,6 +87,9 @@ void Mosaic::OnSaveUnitArea() {
 
 void Mosaic::OnSaveInputWindow() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kInputWindow);
     const EnteredWindow window = row.Read();
     ProcessorLink& link = *theLink;
@@ -97,6 +107,9 @@ void Mosaic::OnSaveInputWindow() {
 
 void Mosaic::OnSaveOutputWindow() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kOutputWindow);
     const EnteredWindow window = row.Read();
     ProcessorLink& link = *theLink;
@@ -114,6 +127,9 @@ void Mosaic::OnSaveOutputWindow() {
 
 void Mosaic::OnAutoCalculation() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     autoCalculationButton->SetLatched(true);
     ProcessorLink& link = *theLink;
     MosaicWindows calculated;

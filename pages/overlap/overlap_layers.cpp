@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "commands.h"
+#include "common/busy_check.h"
 #include "diagram_button.h"
 #include "modes.h"
 #include "overlap/image_layers.h"
@@ -17,6 +18,10 @@ constexpr int kOutFour = 3;
 
 void COverlap::OnImageButton(int n) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        HighlightImage(theLink->windowIndex);
+        return;
+    }
     ProcessorLink& link = *theLink;
     if (ThreeImages() && n == kOutFour) {
         // Output 4 has no image on this page: select it at once, whatever the switch time.

@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
@@ -32,6 +33,9 @@ void COverlap::PlaceAllTiles() {
 
 void COverlap::OnSaveImageWindow(int k) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     ProcessorLink& link = *theLink;
     CGeometryRow& row = WindowRow(k);
     const EnteredWindow entered = row.Read();
@@ -68,7 +72,8 @@ void COverlap::OnTileResized(const CanvasNotifyList& tiles) {
 bool COverlap::TileEditAllowed(const CanvasNotifyList& tiles) {
     operations.WaitForWorker();
     const ProcessorLink& link = *theLink;
-    if (ImageWindowLimitsKnown(link.outputCanvasWidth, link.outputCanvasHeight)) {
+    const bool linkOpen = link.connected != 0;
+    if (linkOpen && ImageWindowLimitsKnown(link.outputCanvasWidth, link.outputCanvasHeight)) {
         return true;
     }
     // Nothing is sent; the tiles go back to the windows the record holds.
@@ -79,7 +84,11 @@ bool COverlap::TileEditAllowed(const CanvasNotifyList& tiles) {
         }
     }
     canvas.editor.Redraw();
-    ShowOutOfRangeMessage(this);
+    if (linkOpen) {
+        ShowOutOfRangeMessage(this);
+    } else {
+        LinkOpen(this);
+    }
     return false;
 }
 
