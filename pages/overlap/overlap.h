@@ -45,7 +45,6 @@ public:
     void SetCaptions();
     void HighlightSource(int image);
     void HighlightImage(int n);
-    void ApplySourceLock(int image);
     void ApplyAllSourceLocks();
     void ApplyLayerOrder();
     void ShowLayerText();

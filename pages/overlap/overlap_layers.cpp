@@ -77,15 +77,7 @@ void COverlap::ShowLayerText() {
 }
 
 void COverlap::HighlightImage(int n) {
-    if (!ThreeImages()) {
-        imageButtons.Latch(n);
-        return;
-    }
-    if (n == kOutFour) {
-        imageButtons.At(kOutFour)->SetLatched(false);
-        return;
-    }
-    for (int k = 0; k < 3; ++k) {
-        imageButtons.At(k)->SetLatched(k == n);
-    }
+    // In App. Mode 6 too: OUT4 lights when it is the selection, and the image it replaced
+    // goes dark, so that the row shows what the processor now works on.
+    imageButtons.Latch(n);
 }
