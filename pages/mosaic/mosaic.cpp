@@ -64,7 +64,7 @@ constexpr TextKey kFieldCaptions[Mosaic::kGroups][4] = {
 
 }  // namespace
 
-Mosaic::Mosaic(QWidget* parent) : QDialog(parent), operations(this) {
+Mosaic::Mosaic(QWidget* parent) : QDialog(parent), pageMode(theLink->appMode), operations(this) {
     setFont(DialogFont());
     CreateControls();
     NameControls();
@@ -99,7 +99,7 @@ void Mosaic::CreateControls() {
     presets = std::make_unique<CPresetRow>(
         style, this, operations,
         CPresetRow::Options{
-            .waitMs = [] { return PresetRecallWaitMs(theLink->appMode, theLink->transitionTime); },
+            .waitMs = [this] { return PresetRecallWaitMs(pageMode, theLink->transitionTime); },
             .refreshPage = [this] { RefreshPage(); },
             .withLabel = true,
         });

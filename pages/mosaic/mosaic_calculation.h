@@ -19,9 +19,9 @@ constexpr int kCanvasMarginHeight = 32;
 // The window slot the page shows and edits: the selected output in the selected memory.
 int MosaicSlot(const ProcessorLink& link);
 
-// The wall may be from 64 pixels up to the active output times the number of outputs, along
-// each axis.
-bool LedTotalFits(int width, int height, const ProcessorLink& link);
+// The wall may be from 64 pixels up to the active output times the number of outputs of the
+// mosaic `appMode`, along each axis.
+bool LedTotalFits(int width, int height, const ProcessorLink& link, int appMode);
 
 // A unit screen fits one active output and lies on the wall the record holds.
 bool UnitAreaFits(const EnteredWindow& unit, const ProcessorLink& link);

@@ -44,6 +44,12 @@ void Mosaic::ShowReferenceValues(const MosaicWindows& values) {
     }
 }
 
+void Mosaic::RefreshReferenceValues() {
+    MosaicWindows calculated;
+    CalculateWindows(*theLink, calculated);
+    ShowReferenceValues(calculated);
+}
+
 void Mosaic::OnSaveLedTotal() {
     operations.WaitForWorker();
     if (!LinkOpen(this)) {
@@ -53,7 +59,7 @@ void Mosaic::OnSaveLedTotal() {
     const int width = row.Value(0);
     const int height = row.Value(1);
     ProcessorLink& link = *theLink;
-    if (!LedTotalFits(width, height, link)) {
+    if (!LedTotalFits(width, height, link, pageMode)) {
         ShowOutOfRangeMessage(this);
         return;
     }
@@ -63,6 +69,7 @@ void Mosaic::OnSaveLedTotal() {
     row.SetValue(0, link.ledTotalWidth);
     row.SetValue(1, link.ledTotalHeight);
     row.SetMarkerVisible(false);
+    RefreshReferenceValues();
 }
 
 void Mosaic::OnSaveUnitArea() {
@@ -83,6 +90,7 @@ void Mosaic::OnSaveUnitArea() {
     const WindowRect& stored = link.unitArea;
     row.Write({stored.width, stored.height, stored.hStart, stored.vStart});
     row.SetMarkerVisible(false);
+    RefreshReferenceValues();
 }
 
 void Mosaic::OnSaveInputWindow() {

@@ -248,6 +248,38 @@ TEST_F(MosaicGeometry, RefreshShowsWhatAutoCalculationWouldGiveBesideTheRecord) 
     EXPECT_TRUE(Button("autoCalculation")->latched());
 }
 
+TEST_F(MosaicGeometry, WallAndUnitSavesRecomputeTheReferenceValues) {
+    Open({}, RightHalfOfTheWall());
+    auto inputReferences = [this] {
+        return std::vector<QString>{Reference(kIn, 0), Reference(kIn, 1), Reference(kIn, 2),
+                                    Reference(kIn, 3)};
+    };
+    Type(kLed, {"3000", "1000"});
+    Press("save0");
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(inputReferences(), (std::vector<QString>{"1228", "1166", "1228", "0"}));
+    Type(kUnit, {"1000", "500", "1500", "250"});
+    Press("save1");
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(inputReferences(), (std::vector<QString>{"640", "540", "960", "270"}));
+    EXPECT_EQ(Reference(kOut, 0), QStringLiteral("1000"));
+}
+
+// A read-back while the page is open may move the record to another group of modes; the
+// page keeps the wait and the limits of the mosaic it shows.
+TEST_F(MosaicGeometry, TheRecallWaitAndTheWallLimitAreThePagesOwn) {
+    Open({}, RightHalfOfTheWall());
+    link->appMode = 0;  // the switcher
+    Press("preset1");
+    EXPECT_EQ(LongWaits(), std::vector<int>{500});
+    ClearSeen();
+    link->appMode = 4;  // four images: no mosaic outputs at all
+    Type(kLed, {"3840", "1080"});
+    Press("save0");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(link->ledTotalWidth, 3840);
+}
+
 TEST_F(MosaicGeometry, AutoCalculationStoresTheSharesOfTheWall) {
     Open({}, RightHalfOfTheWall());
     Type(kIn, {"5", "5", "5", "5"});
