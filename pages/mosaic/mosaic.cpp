@@ -111,10 +111,10 @@ void Mosaic::CreateControls() {
         auto row = std::make_unique<CGeometryRow>(style, this, kFieldCounts[group]);
         // The groups are captioned field by field; the row label stays empty.
         row->label->hide();
-        if (group == kLedTotal) {
-            // The wall size is a count of LED pixels: no sign, no letters.
+        if (group == kLedTotal || group == kUnitArea) {
+            // Counts and places of LED pixels on the wall: no sign, no letters.
             row->SetDigitsOnly();
-        } else if (group != kUnitArea) {
+        } else {
             row->AddReferenceLabels(kReferenceWidth);
         }
         for (int field = 0; field < row->FieldCount(); ++field) {

@@ -98,8 +98,20 @@ TEST_F(MosaicGeometry, WallFieldsTakeDigitsOnly) {
         int position = 0;
         EXPECT_EQ(validator->validate(digits, position), QValidator::Acceptable);
     }
-    // The window fields take a sign.
-    EXPECT_EQ(Field(kIn, 2)->validator(), nullptr);
+    // A window's starts take a leading minus, and nothing else beyond digits.
+    const QValidator* start = Field(kIn, 2)->validator();
+    ASSERT_NE(start, nullptr);
+    const struct {
+        const char* text;
+        QValidator::State state;
+    } starts[] = {{"-32", QValidator::Acceptable},
+                  {"12a", QValidator::Invalid},
+                  {"1-2", QValidator::Invalid}};
+    for (const auto& c : starts) {
+        QString input = QString::fromLatin1(c.text);
+        int position = 0;
+        EXPECT_EQ(start->validate(input, position), c.state) << c.text;
+    }
 }
 
 TEST_F(MosaicGeometry, UnitAreaSaveSendsStartsWithoutOffsets) {

@@ -118,6 +118,23 @@ TEST_F(OverlapWindows, SaveChecksStoresSendsAndPlacesUnrounded) {
     }
 }
 
+TEST_F(OverlapWindows, FieldsTakeDigitsAndAMinusOnlyBeforeAStart) {
+    OpenShown();
+    const struct {
+        int field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{0, "abc", ""},   {0, "-12", "12"}, {1, "4x2-0", "420"}, {2, "-12", "-12"},
+                 {2, "1-2", "12"}, {3, "--8", "-8"}, {3, "x", ""}};
+    for (const auto& c : cases) {
+        QLineEdit* field = Field(1, c.field);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.field << " " << c.typed;
+    }
+}
+
 TEST_F(OverlapWindows, DraggingATileSendsItsWindowAsOnScreen) {
     OpenShown();
     const int windowIndexBefore = link->windowIndex;
