@@ -6,16 +6,20 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <memory>
 
 #include "clock.h"
 #include "codes.h"
 #include "commands.h"
 #include "common/accessible_names.h"
+#include "common/busy_check.h"
 #include "common/page_buttons.h"
 #include "dialog_units.h"
 #include "fonts.h"
+#include "message_box.h"
 #include "modes.h"
 #include "processor_link.h"
+#include "readback.h"
 #include "round_button.h"
 
 namespace {
@@ -169,9 +173,43 @@ void CAdvanced::OnSet() {
 }
 
 void CAdvanced::OnDeviceReset() {
+    operations.WaitForWorker();
     resetButton->update();
+    // One click must not wipe a show's settings: the operator confirms first.
+    if (!AskToConfirm(this, TextKey::kConfirmDeviceReset)) {
+        return;
+    }
     pendingAction = kResetDevice;
-    RunPendingAction(ProgressText::kInitSystem, FixedWaitMs(kCmdResetDevice));
+    // After the wait the processor holds its defaults: the page reads and shows them, so that
+    // it never offers the settings the reset wiped as the current ones.
+    auto readBack = std::make_shared<int>(0);
+    operations.Run({.text = ProgressText::kInitSystem,
+                    .send = [this] { SendPendingAction(); },
+                    .waitMs = FixedWaitMs(kCmdResetDevice),
+                    .readBack = [readBack] { *readBack = FullReadback(*theLink); },
+                    .afterLock =
+                        [this, readBack] {
+                            if (*readBack == 0) {
+                                ShowNoAnswerMessage(this);
+                                return;
+                            }
+                            ShowRecord();
+                        }});
+}
+
+void CAdvanced::ShowRecord() {
+    const ProcessorLink& link = *theLink;
+    pendingResolution = link.resolution;
+    pendingAppMode = link.appMode;
+    {
+        const QSignalBlocker blocker(resolutionList);
+        resolutionList->setCurrentIndex(ListPositionFromResolutionCode(link.resolution));
+    }
+    FillAppModeList();
+    (link.language != 0 ? chineseRadio : englishRadio)->setChecked(true);
+    (link.out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
+    out4FixedRadio->setEnabled(Out4FixedAllowed(link.appMode));
+    SetCaptions();
 }
 
 // Nothing is read back: the record keeps what Set stored until the next read-back.

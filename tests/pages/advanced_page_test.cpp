@@ -115,15 +115,54 @@ TEST_F(AdvancedPageTest, ResolutionCodeFourShowsNoSelectionAndIsSentBack) {
     EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x1A, 4, 1)});
 }
 
+TEST_F(AdvancedPageTest, DeviceResetAsksFirstThenShowsTheDefaultsReadBack) {
+    SimOptions options;
+    options.appMode = 1;  // the processor's defaults: App. Mode 2, English
+    StartSimulator(options, [](SimState& s) {
+        s.appMode = 4;
+        s.language = 1;
+    });
+    CreateLink();
+    ConnectLink();
+    ClearFrames();
+    clock.clock.Clear();
+    OpenPage();
+    ASSERT_EQ(link->appMode, 4);
+    auto* modes = Child<QComboBox>("appModeList");
+    ASSERT_EQ(modes->currentIndex(), 4);
+
+    // Cancel: nothing is sent.
+    answer = false;
+    Child<CRoundButton>("resetButton")->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, QStringLiteral("确定要复位设备吗？"));
+    EXPECT_TRUE(questions[0].chinese);
+    EXPECT_TRUE(Commands().empty());
+
+    answer = true;
+    Child<CRoundButton>("resetButton")->click();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x18)});
+    const std::vector<int> waits = clock.clock.Requests();
+    ASSERT_GE(waits.size(), 2u);
+    EXPECT_EQ(waits[1], 30000);
+    EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(), QStringLiteral("正在初始化设备"));
+    EXPECT_TRUE(messages.empty());
+    // What the processor holds now, in its own language.
+    EXPECT_EQ(link->appMode, 1);
+    EXPECT_EQ(modes->currentIndex(), 1);
+    EXPECT_TRUE(Child<QRadioButton>("englishRadio")->isChecked());
+    EXPECT_EQ(Child<CRoundButton>("resetButton")->text(), QStringLiteral("Device Reset"));
+}
+
 TEST_F(AdvancedPageTest, DeviceResetThenSetSendsBoth) {
     Open();
-    Child<QComboBox>("appModeList")->setCurrentIndex(2);
     Child<CRoundButton>("resetButton")->click();
     EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x18)});
-    EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 30000}));
     EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(), QStringLiteral("Init system"));
     EXPECT_EQ(page->pendingAction, CAdvanced::kResetDevice);
 
+    Child<QComboBox>("appModeList")->setCurrentIndex(2);
     Child<CRoundButton>("setButton")->click();
     EXPECT_EQ(Commands(), (std::vector<Frame>{Command(0x18), Command(0x1A, 6, 2)}));
     EXPECT_EQ(link->appMode, 2);
