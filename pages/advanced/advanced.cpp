@@ -163,6 +163,9 @@ void CAdvanced::OnSet() {
     if (pendingResolution == link.resolution && pendingAppMode == link.appMode) {
         return;
     }
+    if (!LinkOpen(this)) {
+        return;
+    }
     link.resolution = pendingResolution;
     link.appMode = pendingAppMode;
     link.out4Mode = 0;
@@ -175,6 +178,9 @@ void CAdvanced::OnSet() {
 void CAdvanced::OnDeviceReset() {
     operations.WaitForWorker();
     resetButton->update();
+    if (!LinkOpen(this)) {
+        return;
+    }
     // One click must not wipe a show's settings: the operator confirms first.
     if (!AskToConfirm(this, TextKey::kConfirmDeviceReset)) {
         return;
@@ -231,6 +237,10 @@ void CAdvanced::SendPendingAction() {
 void CAdvanced::OnLanguageRadio(int chinese) {
     operations.WaitForWorker();
     ProcessorLink& link = *theLink;
+    if (!LinkOpen(this)) {
+        (link.language != 0 ? chineseRadio : englishRadio)->setChecked(true);
+        return;
+    }
     SetLanguage(link, chinese);
     link.language = chinese;
     SaveLanguage(link);
@@ -240,5 +250,9 @@ void CAdvanced::OnLanguageRadio(int chinese) {
 
 void CAdvanced::OnOut4Radio(int mode) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        (theLink->out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
+        return;
+    }
     SetOut4Resolution(*theLink, mode);
 }

@@ -155,6 +155,28 @@ TEST_F(AdvancedPageTest, DeviceResetAsksFirstThenShowsTheDefaultsReadBack) {
     EXPECT_EQ(Child<CRoundButton>("resetButton")->text(), QStringLiteral("Device Reset"));
 }
 
+TEST_F(AdvancedPageTest, ALostLinkRefusesEveryAction) {
+    Open();
+    link->connected = 0;  // as a read that found the processor gone leaves it
+    Child<QComboBox>("appModeList")->setCurrentIndex(2);
+    for (const char* name : {"setButton", "resetButton"}) {
+        messages.clear();
+        Child<CRoundButton>(name)->click();
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_EQ(messages[0].text, QStringLiteral("Please open the communication")) << name;
+    }
+    for (const char* name : {"chineseRadio", "out4FixedRadio"}) {
+        messages.clear();
+        Child<QRadioButton>(name)->click();
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_FALSE(Child<QRadioButton>(name)->isChecked()) << name;
+    }
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(link->language, 0);
+    EXPECT_NE(link->appMode, 2);
+}
+
 TEST_F(AdvancedPageTest, DeviceResetThenSetSendsBoth) {
     Open();
     Child<CRoundButton>("resetButton")->click();
