@@ -102,10 +102,14 @@ void CDiagramEditor::DrawObjects(QPainter& painter, double value) {
     if (data == nullptr) {
         return;
     }
+    // On a canvas that takes input the outline follows the selection however it changed (a
+    // band, Ctrl, the page), so that the operator sees which tiles the next key will move. A
+    // disabled canvas has no operator selection: its pages select tiles only to stack them.
+    const bool showSelection = isEnabled();
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-        // The outline follows the selection however it changed (a band, Ctrl, the page), so
-        // that the operator sees which tiles the next key will move.
-        entity->penColor = entity->IsSelected() ? kSelectedOutline : kPlainOutline;
+        if (showSelection) {
+            entity->penColor = entity->IsSelected() ? kSelectedOutline : kPlainOutline;
+        }
         entity->DrawObject(painter, value);
     }
 }
