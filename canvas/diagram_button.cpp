@@ -109,7 +109,8 @@ int CDiagramButton::DeviceStep(double paper, double scale) {
     // A rectangle moved by whole units can arrive a hair short of them.
     constexpr double kSlack = 1e-6;
     const double device = std::abs(paper * scale);
-    if (std::abs(paper) + kSlack < 1.0) {
+    // No scale (a resolution not known) maps no travel to the device.
+    if (std::abs(paper) + kSlack < 1.0 || scale <= 0) {
         return 0;
     }
     const int step = std::max(2, Even(device + kSlack));

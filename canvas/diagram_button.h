@@ -30,7 +30,8 @@ public:
     // Truncates toward zero and makes the result even by stepping down (7 -> 6, -3 -> -4).
     static int Even(double value);
     // Device pixels for an edge moved by `paper` units at `scale`: even, the same either way,
-    // and at least 2 for a move of a whole unit, so that one nudge always reaches the window.
+    // and at least 2 for a move of a whole unit, so that one nudge always reaches the window;
+    // 0 without a scale.
     static int DeviceStep(double paper, double scale);
     // Button face, dark-shadow outline, highlight and shadow bevel over (l, t, r, b).
     static void DrawRaisedPanel(QPainter& painter, int left, int top, int right, int bottom);

@@ -189,8 +189,9 @@ TEST(TileDeviceStep, EvenSymmetricAndNeverLostOnAWholeUnit) {
         double paper, scale;
         int step;
     } cases[] = {
-        {0, 3.0, 0},  {0.4, 3.0, 0}, {1, 3.0, 2},          {-1, 3.0, -2},  {2, 3.0, 6},
-        {1, 1.84, 2}, {1, 1.0, 2},   {0.9999999, 1.84, 2}, {57, 3.2, 182}, {-57, 3.2, -182},
+        {0, 3.0, 0},    {0.4, 3.0, 0},    {1, 3.0, 2}, {-1, 3.0, -2},
+        {2, 3.0, 6},    {1, 1.84, 2},     {1, 1.0, 2}, {0.9999999, 1.84, 2},
+        {57, 3.2, 182}, {-57, 3.2, -182}, {5, 0.0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CDiagramButton::DeviceStep(c.paper, c.scale), c.step)
