@@ -33,6 +33,8 @@ private:
     void OnAppModeList(int position);
     void OnSet();
     void OnDeviceReset();
+    // The controls from the record, as a read-back left it.
+    void ShowRecord();
     void OnLanguageRadio(int chinese);
     void OnOut4Radio(int mode);
     void RunPendingAction(ProgressText text, int waitMs);

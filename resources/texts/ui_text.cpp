@@ -18,6 +18,8 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kTitleSystemInformation, "系统信息", "System information"},
     {TextKey::kTitleSystemMessage, "系统消息", "System information"},
     {TextKey::kOk, "确定", "OK"},
+    {TextKey::kCancel, "取消", "Cancel"},
+    {TextKey::kConfirmDeviceReset, "确定要复位设备吗？", "Reset the device to its defaults?"},
     {TextKey::kBusy, "系统忙", "Device working"},
     {TextKey::kOutOfRange, "值越界", "Data out of range"},
     {TextKey::kOpenCommFirst, "请先打开通讯", "Please open the communication"},

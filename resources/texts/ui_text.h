@@ -9,6 +9,8 @@ enum class TextKey {
     kTitleSystemInformation,
     kTitleSystemMessage,  // the Communication page's and the connect failure's Chinese title
     kOk,
+    kCancel,
+    kConfirmDeviceReset,
     kBusy,
     kOutOfRange,
     kOpenCommFirst,
