@@ -24,6 +24,8 @@ struct CtlRequest {
     CtlOptions options;
     const CtlCommand* command = nullptr;
     std::vector<int> values;
+    // diff and restore on the control port: the setup document, inline.
+    std::string document;
 };
 
 // Checks the command, its arguments and the options that go with it. kCtlDone, or
@@ -37,6 +39,8 @@ struct CtlOutcome {
     bool failed = false;
     std::vector<std::string> lines;
     nlohmann::ordered_json json;
+    // The one line is the whole answer, without "ok " (backup on the control port).
+    bool verbatim = false;
 };
 
 CtlOutcome CtlFailure(const CtlRequest& request, int status, const std::string& message);

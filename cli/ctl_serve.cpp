@@ -1,5 +1,6 @@
 #include "ctl_serve.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <map>
 #include <thread>
@@ -27,12 +28,43 @@ std::pair<Bytes, bool> EndOfLine(Bytes begin, Bytes end) {
     return {end, false};
 }
 
+// Only diff and restore may send a line longer than a command's: they carry a setup
+// document. Any other line is cut off as soon as it is too long, end or no end.
+bool CarriesDocument(Bytes begin, Bytes end) {
+    std::string start(begin, begin + std::min<long>(end - begin, 16));
+    start.erase(0, start.find_first_not_of(" \t"));
+    return start.rfind("diff ", 0) == 0 || start.rfind("restore ", 0) == 0;
+}
+
+struct LineEnd {
+    size_t longest;
+    bool* tooLong;
+    std::pair<Bytes, bool> operator()(Bytes begin, Bytes end) const {
+        auto found = EndOfLine(begin, end);
+        if (!found.second && static_cast<size_t>(end - begin) > longest &&
+            !CarriesDocument(begin, end)) {
+            *tooLong = true;
+            return {end, true};
+        }
+        if (found.second && static_cast<size_t>(found.first - begin) > longest + 1 &&
+            !CarriesDocument(begin, found.first)) {
+            *tooLong = true;
+        }
+        return found;
+    }
+};
+
 std::string Dotted(uint32_t a) {
     return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
            std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
 }
 
 }  // namespace
+
+namespace asio {
+template <>
+struct is_match_condition<LineEnd> : public std::true_type {};
+}  // namespace asio
 
 class CtlServer::Impl : public CtlDeviceEvents {
 public:
@@ -90,7 +122,7 @@ public:
         : server_(server),
           id_(id),
           socket_(std::move(socket)),
-          input_(server.limits_.longestLine),
+          input_(std::max(server.limits_.longestLine, server.limits_.longestDocumentLine)),
           lastWord_(server.io_) {
         asio::error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
@@ -157,7 +189,7 @@ public:
 private:
     void Read() {
         asio::async_read_until(
-            socket_, input_, EndOfLine,
+            socket_, input_, LineEnd{server_.limits_.longestLine, &tooLong_},
             [self = shared_from_this()](const asio::error_code& error, size_t size) {
                 self->OnLine(error, size);
             });
@@ -167,9 +199,15 @@ private:
         if (closed_ || finishing_) {
             return;
         }
-        if (error == asio::error::not_found) {
+        if (tooLong_) {
             CutOff("error a line is at most " + std::to_string(server_.limits_.longestLine) +
                    " bytes; closing");
+            return;
+        }
+        if (error == asio::error::not_found) {
+            CutOff("error a line is at most " +
+                   std::to_string(server_.limits_.longestDocumentLine) +
+                   " bytes with a setup document; closing");
             return;
         }
         if (error) {
@@ -238,6 +276,7 @@ private:
     std::deque<std::string> outbox_;
     size_t unsent_ = 0;
     size_t waiting_ = 0;
+    bool tooLong_ = false;
     bool readDone_ = false;
     bool finishing_ = false;
     bool closed_ = false;
