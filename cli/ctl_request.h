@@ -12,11 +12,14 @@
 struct ProcessorLink;
 
 // vuz460ctl's exit statuses: 0 done, 1 bad usage or a value out of range, 2 the link failed
-// (refused, no answer, wrong device ID), 3 busy (probe, or the busy check before a command).
+// (refused, no answer, wrong device ID), 3 busy (probe, or the busy check before a command),
+// 4 a setup file differs from the processor.
 constexpr int kCtlDone = 0;
 constexpr int kCtlUsage = 1;
 constexpr int kCtlLinkFailed = 2;
 constexpr int kCtlBusy = 3;
+// diff and restore --dry-run when there is a difference; a restore not confirmed or not taken.
+constexpr int kCtlDiffers = 4;
 
 // One checked request: a catalogue command with its values, or a reading (status, probe,
 // version, read) or, for serve clients, watch and unwatch.

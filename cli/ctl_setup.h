@@ -7,10 +7,6 @@
 
 // backup, diff and restore: setup files from the command line and the control port.
 
-// Exit status of diff and restore --dry-run when there is a difference, and of a restore that
-// did not fully take or was not confirmed.
-constexpr int kCtlDiffers = 4;
-
 bool IsSetupCommand(const std::string& name);
 
 // The words of a setup command: FILE on the command line; on the control port no FILE, and

@@ -153,18 +153,40 @@ bool Restorer::Recall(int memory) {
 bool Restorer::Memory(int memory) {
     const int appMode = link_.appMode;
     const bool pip = link_.pipEnabled != 0;
-    std::vector<int> slots;
-    for (int slot = 0; slot < 4; ++slot) {
-        const int i = memory * 4 + slot;
-        if (Differs("unitArea", i) || Differs("inputWindow", i) || Differs("outputWindow", i)) {
-            slots.push_back(slot);
+    const bool ownWindows = SetupMemoriesDiffer(appMode, pip);
+    auto differing = [&] {
+        std::vector<int> slots;
+        for (int slot = 0; slot < 4; ++slot) {
+            const int i = memory * 4 + slot;
+            if (Differs("unitArea", i) || Differs("inputWindow", i) || Differs("outputWindow", i)) {
+                slots.push_back(slot);
+            }
         }
-    }
+        return slots;
+    };
+    std::vector<int> slots = differing();
     if (slots.empty()) {
         return true;
     }
-    if (SetupMemoriesDiffer(appMode, pip) && !Recall(memory)) {
+    if (ownWindows && !Recall(memory)) {
         return false;
+    }
+    // A memory not read before is read now that it is recalled: only what differs is sent.
+    bool unread = false;
+    for (int slot = 0; slot < 4; ++slot) {
+        unread = unread || (SetupValue(now_, Field("outputWindow"), memory * 4 + slot).is_null() &&
+                            !SetupValue(file_, Field("outputWindow"), memory * 4 + slot).is_null());
+    }
+    if (unread) {
+        pacing_.Step("reading the windows of M" + std::to_string(memory + 1));
+        if (!ReadSetupMemory(link_, ownWindows ? memory : 0, now_)) {
+            return Stop(SetupRestore::Outcome::kLinkLost,
+                        "no answer to the read of M" + std::to_string(memory + 1));
+        }
+        link_.presetIndex = Now("presetIndex");
+        if ((slots = differing()).empty()) {
+            return true;
+        }
     }
     for (int slot : slots) {
         const int i = memory * 4 + slot;
@@ -200,7 +222,7 @@ bool Restorer::Memory(int memory) {
             }
         }
     }
-    if (!ReadSetupMemory(link_, SetupMemoriesDiffer(appMode, pip) ? memory : 0, written_)) {
+    if (!ReadSetupMemory(link_, ownWindows ? memory : 0, written_)) {
         return Stop(SetupRestore::Outcome::kLinkLost,
                     "no answer to the read-back of M" + std::to_string(memory + 1));
     }
