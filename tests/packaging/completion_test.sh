@@ -20,6 +20,9 @@ cases=(
     "--id |"
     "status --j|--json"
     "--ver|--version"
+    "re|read reset-device restore"
+    "restore --dry|--dry-run"
+    "backup /nonexistent/x|"
 )
 failed=0
 for entry in "${cases[@]}"; do
@@ -42,7 +45,7 @@ done
 COMP_WORDS=("$ctl" "")
 COMP_CWORD=1
 _vuz460ctl
-for command in status probe version read take reset-device set-layer-border; do
+for command in status probe version read take reset-device set-layer-border backup diff restore; do
     [[ " ${COMPREPLY[*]} " == *" $command "* ]] || {
         echo "vuz460ctl <TAB>: $command not offered"
         failed=1
