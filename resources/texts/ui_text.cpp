@@ -155,7 +155,7 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kSetupGroup, "设置文件", "Setup file"},
     {TextKey::kSetupSave, "保存到文件…", "Save to file…"},
     {TextKey::kSetupLoad, "从文件载入…", "Load from file…"},
-    {TextKey::kSetupAllMemories, "所有存储（M1～M4）", "All memories (M1..M4)"},
+    {TextKey::kSetupAllMemories, "所有存储", "All memories"},
     {TextKey::kSetupFileFilter, "VUZ460设置文件 (*.vuz460.json)",
      "VUZ460 setup files (*.vuz460.json)"},
     {TextKey::kSetupConfirmRecall,
