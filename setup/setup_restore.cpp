@@ -97,7 +97,8 @@ private:
     // The windows of the memories written, as read back after each.
     SetupJson written_ = EmptySetupConfig();
     std::vector<int> writtenMemories_;
-    int selectedOutput_ = -1;
+    int selectedOutput_ = -1;  // as far as known; -1 after a recall
+    int lastSelected_ = -1;    // the output this restore selected last
 };
 
 bool Restorer::Stop(SetupRestore::Outcome outcome, const std::string& why) {
@@ -147,6 +148,8 @@ bool Restorer::Recall(int memory) {
     }
     link_.presetIndex = memory;
     Took("presetIndex", 0, memory);
+    // Whether a recall keeps the selected output is the processor's business: select again.
+    selectedOutput_ = -1;
     return true;
 }
 
@@ -197,6 +200,7 @@ bool Restorer::Memory(int memory) {
                     return false;
                 }
                 selectedOutput_ = slot;
+                lastSelected_ = slot;
             }
             const WindowRect r = SetupWindow(SetupValue(file_, Field("unitArea"), i));
             if (!Send(What("unitArea", i), kCmdSetUnitArea,
@@ -262,7 +266,7 @@ bool Restorer::Memories() {
             return false;
         }
     }
-    if (IsMosaicMode(link_.appMode) && selectedOutput_ != originalOutput && originalOutput >= 0) {
+    if (IsMosaicMode(link_.appMode) && lastSelected_ >= 0 && lastSelected_ != originalOutput) {
         if (!Send("select OUT" + std::to_string(originalOutput + 1) + " again", kCmdSelectOutput,
                   {originalOutput})) {
             return false;

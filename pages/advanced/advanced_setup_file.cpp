@@ -34,10 +34,10 @@ class ProgressPacing : public SetupPacing {
 public:
     explicit ProgressPacing(CProgress& progress) : progress(progress) {}
     bool Wait(int ms) override {
+        // A countdown run out shows a busy bar until the next wait begins.
         if (ms > 0) {
             progress.CountDown(ms);
             SleepMs(ms);
-            progress.CountDown(0);
         }
         return true;
     }
