@@ -1,7 +1,6 @@
 #include "ctl_setup.h"
 
 #include <iostream>
-#include <iterator>
 
 #include "codes.h"
 #include "processor_link.h"
@@ -223,7 +222,10 @@ bool LoadSetupFile(CtlRequest& request, std::ostream& err) {
     const std::string& path = request.options.args.front();
     std::string text, error;
     if (path == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+        // Bounded like a file: one byte beyond the limit is enough to refuse it.
+        std::vector<char> buffer(kSetupDocumentLimit + 1);
+        std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        text.assign(buffer.data(), static_cast<size_t>(std::cin.gcount()));
     } else if (!ReadSetupFile(path, text, error)) {
         err << "vuz460ctl: " << error << "\n";
         return false;

@@ -189,9 +189,10 @@ SetupJson EmptySetupConfig() {
 }
 
 SetupJson SetupConfigForMode(const SetupJson& config) {
-    const int appMode = config.value("appMode", 0);
-    const int pip =
-        config.value("pipEnabled", SetupJson()).is_number() ? config["pipEnabled"].get<int>() : 0;
+    const SetupJson& mode = SetupValue(config, *FindSetupField("appMode"), 0);
+    const SetupJson& pipValue = SetupValue(config, *FindSetupField("pipEnabled"), 0);
+    const int appMode = mode.is_number_integer() ? mode.get<int>() : 0;
+    const int pip = pipValue.is_number_integer() ? pipValue.get<int>() : 0;
     SetupJson kept = SetupJson::object();
     for (const SetupField& field : kFields) {
         bool any = false;

@@ -55,14 +55,24 @@ std::string ModeText(int appMode, int pip) {
     return text;
 }
 
+// A whole number as a long; a number too large for one stands beyond every range.
+bool WholeNumber(const SetupJson& v, long& value) {
+    if (!v.is_number_integer()) {
+        return false;
+    }
+    value =
+        v.is_number_unsigned() && v.get<uint64_t>() > 0x7FFFFFFFu ? 0x7FFFFFFFL + 1 : v.get<long>();
+    return true;
+}
+
 // A whole number in low..high, or a message.
 std::string CheckInt(const std::string& label, const SetupJson& v, long low, long high) {
-    if (!v.is_number_integer()) {
+    long value = 0;
+    if (!WholeNumber(v, value)) {
         return label + " must be a whole number, got " + Quoted(v);
     }
-    const long value = v.get<long>();
     if (value < low || value > high) {
-        return label + " is " + std::to_string(value) + "; allowed " + std::to_string(low) + ".." +
+        return label + " is " + Quoted(v) + "; allowed " + std::to_string(low) + ".." +
                std::to_string(high);
     }
     return "";
@@ -96,12 +106,13 @@ std::string CheckValue(const SetupField& f, int index, const SetupJson& v, int a
     const std::string label = SetupFieldLabel(f, index);
     switch (f.kind) {
         case SetupKind::kNumber: {
-            if (!v.is_number_integer()) {
+            long value = 0;
+            if (!WholeNumber(v, value)) {
                 return label + " must be a whole number, got " + Quoted(v);
             }
             std::string allowed;
-            if (!SetupNumberFits(f, v.get<long>(), appMode, resolution, allowed)) {
-                return label + " is " + std::to_string(v.get<long>()) + "; allowed " + allowed;
+            if (!SetupNumberFits(f, value, appMode, resolution, allowed)) {
+                return label + " is " + Quoted(v) + "; allowed " + allowed;
             }
             return "";
         }

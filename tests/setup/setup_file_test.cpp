@@ -81,6 +81,8 @@ TEST(SetupFile, FaultsRefuseTheWholeFile) {
         {"version text", [](SetupJson& j) { j["version"] = "1"; }, "version must be"},
         {"range", [](SetupJson& j) { j["brightness"] = 101; }, "brightness is 101; allowed 0..100"},
         {"negative", [](SetupJson& j) { j["outputBrightness"] = -1; }, "outputBrightness is -1"},
+        {"too large for any number", [](SetupJson& j) { j["colour"] = 18446744073709551615u; },
+         "colour is 18446744073709551615; allowed 0..100"},
         {"resolution 4", [](SetupJson& j) { j["resolution"] = 4; }, "allowed 0..12 except 4"},
         {"not a number", [](SetupJson& j) { j["contrast"] = "50"; }, "contrast must be a whole"},
         {"fraction", [](SetupJson& j) { j["colour"] = 50.5; }, "colour must be a whole"},
