@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz/) and runs them.
 #   scripts/fuzz.sh [--time SECONDS] [--jobs N] [TARGET...]
-# TARGET is settings, readback, sim_frames or ctl_args (default: all), each run for SECONDS
-# (default 600) in N processes (default 1). New inputs go to build-fuzz/corpus/TARGET, seeded
-# from fuzz/corpus/TARGET, which stays as it is; a failing input is left in
-# build-fuzz/artifacts/ and fails the run.
+# TARGET is settings, readback, sim_frames, ctl_args or setup_document (default: all), each
+# run for SECONDS (default 600) in N processes (default 1). New inputs go to
+# build-fuzz/corpus/TARGET, seeded from fuzz/corpus/TARGET, which stays as it is; a failing
+# input is left in build-fuzz/artifacts/ and fails the run.
 #   scripts/fuzz.sh --smoke   each target briefly (FUZZ_SMOKE_SECONDS, default 20), as CI does
 # Without clang and libFuzzer the lane is skipped with a message.
 set -euo pipefail
@@ -22,7 +22,7 @@ while [[ $# -gt 0 ]]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[[ ${#targets[@]} -gt 0 ]] || targets=(settings readback sim_frames ctl_args)
+[[ ${#targets[@]} -gt 0 ]] || targets=(settings readback sim_frames ctl_args setup_document)
 
 cxx=${FUZZ_CXX:-clang++}
 probe=$(mktemp -d)
