@@ -18,9 +18,9 @@ std::vector<SetupDifference> DiffSetup(const SetupJson& file, const SetupJson& p
 }
 
 std::string SetupDifferenceText(const SetupDifference& d) {
-    return SetupFieldLabel(*d.field, d.index) + ": " + SetupValueText(d.processor) +
-           (d.processor.is_null() ? "" : " on the processor") + ", " + SetupValueText(d.file) +
-           " in the file";
+    return SetupFieldLabel(*d.field, d.index) + ": " + SetupValueText(*d.field, d.processor) +
+           (d.processor.is_null() ? "" : " on the processor") + ", " +
+           SetupValueText(*d.field, d.file) + " in the file";
 }
 
 SetupJson SetupDifferenceJson(const SetupDifference& d) {

@@ -158,6 +158,19 @@ std::string SetupValueText(const SetupJson& v) {
     return s.str();
 }
 
+std::string SetupValueText(const SetupField& field, const SetupJson& value) {
+    std::string text = SetupValueText(value);
+    if (!value.is_number_integer()) {
+        return text;
+    }
+    const int code = value.get<int>();
+    const char* name = Is(field, "appMode")       ? AppModeText(code, 0)
+                       : Is(field, "resolution")  ? ResolutionText(code)
+                       : Is(field, "windowInput") ? InputName(code)
+                                                  : "";
+    return *name ? text + " " + name : text;
+}
+
 SetupJson SetupWindowJson(const WindowRect& r) {
     return {{"width", r.width}, {"height", r.height}, {"hStart", r.hStart}, {"vStart", r.vStart}};
 }

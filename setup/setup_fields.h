@@ -44,6 +44,8 @@ bool SetupNumberFits(const SetupField& field, long value, int appMode, int resol
 std::string SetupFieldLabel(const SetupField& field, int index);
 // A value for people: "75", "1920 x 1080 at 32, 8", "on, RGB 255/0/0, width 3", "not read".
 std::string SetupValueText(const SetupJson& value);
+// The same, with the names people know for codes: "2 App.M3(3 Mosaic)", "1 HDMI".
+std::string SetupValueText(const SetupField& field, const SetupJson& value);
 
 SetupJson SetupWindowJson(const WindowRect& rect);
 SetupJson SetupBorderJson(const BorderSetting& border);

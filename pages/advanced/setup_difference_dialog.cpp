@@ -11,9 +11,9 @@
 
 namespace {
 
-QString Value(const SetupJson& value) {
+QString Value(const SetupField& field, const SetupJson& value) {
     return value.is_null() ? UiText(TextKey::kSetupNotRead)
-                           : QString::fromStdString(SetupValueText(value));
+                           : QString::fromStdString(SetupValueText(field, value));
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ CSetupDifferenceDialog::CSetupDifferenceDialog(QWidget* parent,
         const int r = static_cast<int>(row);
         table->setItem(
             r, 0, new QTableWidgetItem(QString::fromStdString(SetupFieldLabel(*d.field, d.index))));
-        table->setItem(r, 1, new QTableWidgetItem(Value(d.processor)));
-        table->setItem(r, 2, new QTableWidgetItem(Value(d.file)));
+        table->setItem(r, 1, new QTableWidgetItem(Value(*d.field, d.processor)));
+        table->setItem(r, 2, new QTableWidgetItem(Value(*d.field, d.file)));
     }
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +18,7 @@
 #include "advanced/setup_difference_dialog.h"
 #include "commands.h"
 #include "round_button.h"
+#include "screenshot_dir.h"
 #include "send_click.h"
 #include "setup_page_fixture.h"
 
@@ -63,6 +65,10 @@ protected:
                             dialog->table->item(r, 1)->text() + " | " +
                             dialog->table->item(r, 2)->text();
             }
+            if (!screenshot.isEmpty()) {
+                QDir().mkpath(ScreenshotDir());
+                EXPECT_TRUE(dialog->grab().save(ScreenshotDir() + "/" + screenshot + ".png"));
+            }
             SendClick(dialog->buttons->button(answer));
         });
         timer->start();
@@ -77,6 +83,7 @@ protected:
     std::vector<bool> asked;
     QStringList questions;
     QStringList rows;
+    QString screenshot;  // the difference dialog saved under this name, for docs/screenshots
 };
 
 TEST_F(AdvancedSetupFileTest, SaveChangeLoadReviewAndRestore) {
@@ -123,10 +130,11 @@ TEST_F(AdvancedSetupFileTest, ARestoreInAnotherModeRefreshesThePage) {
     ASSERT_EQ(SendCatalogued(*link, 0x1A, {6, 0}), 13);  // the processor now in App.M1
     ClearFrames();
     clock.clock.Clear();
+    screenshot = QStringLiteral("setup_difference_en");
     AnswerDifferences(QDialogButtonBox::Ok);
     SendClick(Child<CRoundButton>("loadSetupButton"));
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(rows[0], QStringLiteral("appMode | 0 | 2"));
+    EXPECT_EQ(rows[0], QStringLiteral("appMode | 0 App.M1(Switcher) | 2 App.M3(3 Mosaic)"));
     EXPECT_EQ(Commands().front(), Command(0x1A, 6, 2));
     EXPECT_EQ(clock.clock.Count(30000), 1);
     EXPECT_EQ(Child<QComboBox>("appModeList")->currentIndex(), 2);
