@@ -8,14 +8,18 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "advanced/advanced.h"
 #include "advanced/setup_difference_dialog.h"
+#include "clock.h"
 #include "commands.h"
 #include "round_button.h"
 #include "screenshot_dir.h"
@@ -139,6 +143,73 @@ TEST_F(AdvancedSetupFileTest, ARestoreInAnotherModeRefreshesThePage) {
     EXPECT_EQ(clock.clock.Count(30000), 1);
     EXPECT_EQ(Child<QComboBox>("appModeList")->currentIndex(), 2);
     EXPECT_EQ(page->pendingAppMode, 2);
+    EXPECT_EQ(sim->State().appMode, 2);
+}
+
+// Stops the worker at the first wait of `ms`; every other sleep goes to `others`.
+class StopAtWait : public Clock {
+public:
+    StopAtWait(int ms, Clock& others) : ms(ms), others(others) {}
+    void Sleep(std::chrono::milliseconds duration) override {
+        if (duration.count() != ms) {
+            others.Sleep(duration);
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        reached = true;
+        changed.notify_all();
+        // Bounded, so that a dialog that never counts down fails the case instead of hanging it.
+        changed.wait_for(lock, std::chrono::seconds(20), [this] { return released; });
+    }
+    bool Reached() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return reached;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+private:
+    const int ms;
+    Clock& others;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false;
+    bool released = false;
+};
+
+// The restore's waits are counted down on the progress dialog, each from its own length.
+TEST_F(AdvancedSetupFileTest, TheProgressDialogCountsTheModeChangeDown) {
+    SimOptions mosaic;
+    mosaic.appMode = 2;
+    Open(mosaic);
+    SendClick(Child<CRoundButton>("saveSetupButton"));
+    ASSERT_EQ(SendCatalogued(*link, 0x1A, {6, 0}), 13);
+    StopAtWait stop(30000, clock.clock);
+    SetClock(&stop);
+    QString shown;
+    auto* watch = new QTimer(page.get());
+    watch->setInterval(5);
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        auto* progress = page->findChild<CProgress*>();
+        if (!stop.Reached() || progress == nullptr || !progress->ShowsCountdownForTest()) {
+            return;
+        }
+        watch->stop();
+        shown = progress->ShownTextForTest() + " / " + progress->CountdownTextForTest();
+        stop.Release();
+    });
+    watch->start();
+    AnswerDifferences(QDialogButtonBox::Ok);
+    SendClick(Child<CRoundButton>("loadSetupButton"));
+    SetClock(&clock.clock);
+    // The seconds run in real time while the worker is held; it counts the 30 s wait.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Proceeding\\.{7} / (30|2[0-9]) s left$"))
+                    .match(shown)
+                    .hasMatch())
+        << shown.toStdString();
     EXPECT_EQ(sim->State().appMode, 2);
 }
 
