@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <asio.hpp>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "ctl_request.h"
@@ -31,9 +32,16 @@ std::pair<Bytes, bool> EndOfLine(Bytes begin, Bytes end) {
 // Only diff and restore may send a line longer than a command's: they carry a setup
 // document. Any other line is cut off as soon as it is too long, end or no end.
 bool CarriesDocument(Bytes begin, Bytes end) {
-    std::string start(begin, begin + std::min<long>(end - begin, 16));
-    start.erase(0, start.find_first_not_of(" \t"));
-    return start.rfind("diff ", 0) == 0 || start.rfind("restore ", 0) == 0;
+    // The command and its options come first, before the document's opening brace.
+    std::string words(begin, begin + std::min<long>(end - begin, 256));
+    words = words.substr(0, words.find('{'));
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
+        if (word == "diff" || word == "restore") {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct LineEnd {

@@ -96,7 +96,7 @@ TEST_F(ServeSetupTest, BackupAnswersTheDocumentAndRestoreTakesItInline) {
     EXPECT_EQ(CommandCount(), 0u);
 
     // Each memory is read once it is recalled: only what differs is sent.
-    const Json done = Json::parse(Ask("restore --yes --json " + document));
+    const Json done = Json::parse(Ask("--json restore --yes " + document));
     EXPECT_EQ(done["result"], "done");
     EXPECT_EQ(done["sent"],
               Json({"recall M2", "recall M3", "recall M4", "recall M1", "brightness: 50"}));
