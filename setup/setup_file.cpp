@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -361,9 +363,20 @@ bool ReadSetupFile(const std::string& path, std::string& text, std::string& erro
     return true;
 }
 
-bool WriteSetupFile(const std::string& path, const std::string& text, std::string& error) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+bool WriteSetupFile(const std::string& given, const std::string& text, std::string& error) {
+    // A link stays a link: its target is replaced.
+    std::string path = given;
+    if (char* target = realpath(given.c_str(), nullptr)) {
+        path = target;
+        std::free(target);
+    }
+    // Created as any new file is (the umask applies); a replaced one keeps its mode.
+    struct stat old {};
+    const bool existed = stat(path.c_str(), &old) == 0;
+    static std::atomic<unsigned> serial{0};
+    const std::string temporary =
+        path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "cannot write beside " + path + ": " + std::strerror(errno);
         return false;
@@ -382,13 +395,9 @@ bool WriteSetupFile(const std::string& path, const std::string& text, std::strin
         }
         written += static_cast<size_t>(n);
     }
-    // mkstemp makes the file private; a setup file is no secret.
-    fchmod(
-        fd, 0644 & ~[] {
-            const mode_t mask = umask(0);
-            umask(mask);
-            return mask;
-        }());
+    if (existed) {
+        fchmod(fd, old.st_mode & 07777);
+    }
     if (fsync(fd) != 0 || close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         unlink(temporary.c_str());

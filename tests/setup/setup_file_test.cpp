@@ -186,6 +186,18 @@ TEST(SetupFile, FilesAreReplacedWholeAndReadOnlyWhenRegular) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_NE(st.st_mode & S_IRGRP, 0u) << "a setup file is no secret";
+    // A replaced file keeps its mode, and a link its target.
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    const std::string link = std::string(folder) + "/link.vuz460.json";
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(WriteSetupFile(link, "through the link", error)) << error;
+    struct stat linkStat {};
+    ASSERT_EQ(lstat(link.c_str(), &linkStat), 0);
+    EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+    ASSERT_TRUE(ReadSetupFile(path, text, error));
+    EXPECT_EQ(text, "through the link");
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     EXPECT_FALSE(ReadSetupFile(folder, text, error)) << "a folder";
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
@@ -196,7 +208,7 @@ TEST(SetupFile, FilesAreReplacedWholeAndReadOnlyWhenRegular) {
     std::ofstream(big) << std::string(kSetupDocumentLimit + 1, ' ');
     EXPECT_FALSE(ReadSetupFile(big, text, error));
     EXPECT_FALSE(WriteSetupFile(std::string(folder) + "/no/such/folder/x", "x", error));
-    for (const std::string& p : {path, fifo, big}) unlink(p.c_str());
+    for (const std::string& p : {path, fifo, big, link}) unlink(p.c_str());
     rmdir(folder);
 }
 
