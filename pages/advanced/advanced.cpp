@@ -27,6 +27,8 @@ namespace {
 // Closed height of a drop-down list; the resource height is that of its open list.
 constexpr int kDropDownHeight = 12;
 constexpr int kResolutionListSize = 12;
+// The page of 137 units with the setup file group beneath it.
+constexpr int kPageHeightDu = 177;
 
 }  // namespace
 
@@ -39,7 +41,7 @@ CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent), operations(this) {
 
 void CAdvanced::CreateControls() {
     const DialogUnits units(font());
-    setFixedSize(units.Size(255, 137));
+    setFixedSize(units.Size(255, kPageHeightDu));
 
     frame = new QGroupBox(this);
     resolutionLabel = new QLabel(this);
@@ -95,6 +97,7 @@ void CAdvanced::CreateControls() {
         {chineseRadio, {83, 111, 32, 10}},
         {englishRadio, {165, 111, 38, 10}},
     };
+    CreateSetupFileGroup();
     layout.Place(units);
     NameByCaptions(resolutionList, {resolutionLabel});
     NameByCaptions(appModeList, {appModeLabel});

@@ -142,6 +142,30 @@ enum class TextKey {
     kFourImagesTitle,
     kThreeImagesTitle,
 
+    // Setup files, on the Advanced page.
+    kSetupGroup,
+    kSetupSave,
+    kSetupLoad,
+    kSetupAllMemories,
+    kSetupFileFilter,
+    kSetupConfirmRecall,
+    kSetupSaved,       // followed by the file's name
+    kSetupNotSaved,    // followed by the reason
+    kSetupRefused,     // followed by the reason
+    kSetupReadFailed,  // followed by the reason
+    kSetupNothingToChange,
+    kSetupDifferenceTitle,
+    kSetupDifferenceIntro,  // %1: how many fields
+    kSetupField,
+    kSetupOnProcessor,
+    kSetupInFile,
+    kSetupNotRead,
+    kSetupUnknownFields,  // followed by their names
+    kSetupRestored,
+    kSetupNotTaken,  // followed by the fields
+    kSetupStopped,   // followed by where and why
+    kCancel,
+
     kCount
 };
 
