@@ -185,7 +185,6 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kSetupNotTaken, "回读显示以下项未生效：",
      "The read-back shows fields that did not take: "},
     {TextKey::kSetupStopped, "恢复已停止：", "The restore stopped: "},
-    {TextKey::kCancel, "取消", "Cancel"},
 };
 
 // The table is indexed by key: an entry out of place or missing fails the build.

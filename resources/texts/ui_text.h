@@ -164,7 +164,6 @@ enum class TextKey {
     kSetupRestored,
     kSetupNotTaken,  // followed by the fields
     kSetupStopped,   // followed by where and why
-    kCancel,
 
     kCount
 };
