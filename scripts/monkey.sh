@@ -34,6 +34,5 @@ for ((run = 0; run < runs; ++run)); do
     if [[ -n $seed ]]; then
         export VUZ460_MONKEY_SEED=$((seed + run))
     fi
-    # The serial trace is of no interest here; the seed and any report go to standard error.
-    "$build/bin/monkey_tests" >/dev/null
+    "$build/bin/monkey_tests"
 done
