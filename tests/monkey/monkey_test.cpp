@@ -18,6 +18,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "catalogue.h"
 #include "connect.h"
@@ -282,6 +283,59 @@ TEST(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
             sim.ClearReceived();
         }
     }
+    SetMessageSink(nullptr);
+    CloseTransport(*theLink);
+    delete theLink;
+    theLink = nullptr;
+    std::filesystem::remove_all(folder);
+}
+
+// Once, under a window manager, the program vanished without a word after this sequence:
+// Advanced, App.M3 and Setting, then Control. Played here step by step.
+TEST(Monkey, AdvancedAppModeThreeSettingThenControl) {
+    ScopedFakeClock clock;
+    TraceCapture trace;
+    std::vector<MessageRecord> messages;
+    SetMessageSink([&](const MessageRecord& record) { messages.push_back(record); });
+    Simulator sim;
+    const int port = sim.ListenTcp();
+    ASSERT_GT(port, 0);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vuz460-sequence-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string settings = (folder / "Rudoriza.ini").string();
+    std::ofstream(settings) << "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" << port
+                            << "\nConnectFlag=1\nDeviceID=1\nLauFlag=0\n";
+    std::vector<std::string> pages;
+    {
+        CCVUZ460Dlg window(nullptr, settings);
+        window.show();
+        ASSERT_EQ(theLink->connected, 1);
+        // Acts on each page once it is up and no device operation runs, then closes it.
+        std::function<void(QDialog*)> onPage;
+        QTimer driver;
+        driver.setInterval(0);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (page == nullptr || qobject_cast<CProgress*>(page) != nullptr || page == &window) {
+                return;
+            }
+            pages.push_back(page->metaObject()->className());
+            if (auto act = std::exchange(onPage, nullptr)) {
+                act(page);  // may run a device operation behind its own progress dialog
+            }
+            page->reject();
+        });
+        driver.start();
+        onPage = [](QDialog* page) {
+            page->findChild<QComboBox*>(QStringLiteral("appModeList"))->setCurrentIndex(2);
+            SendClick(page->findChild<QWidget*>(QStringLiteral("setButton")));
+        };
+        SendClick(window.findChild<QWidget*>(QStringLiteral("picture1109")));
+        EXPECT_EQ(sim.State().appMode, 2);
+        SendClick(window.findChild<QWidget*>(QStringLiteral("picture1107")));
+    }
+    EXPECT_EQ(pages, (std::vector<std::string>{"CAdvanced", "Mosaic"}));
     SetMessageSink(nullptr);
     CloseTransport(*theLink);
     delete theLink;
