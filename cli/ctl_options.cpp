@@ -85,7 +85,8 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
         const bool known = shapesTheAnswer || word == "--help" || word == "-h" ||
                            word == "--version" || word == "--serial" || word == "--tcp" ||
                            word == "--id" || word == "--listen" || word == "--poll" ||
-                           word == "--config" || word == "--verbose" || word == "--quiet";
+                           word == "--idle-timeout" || word == "--config" || word == "--verbose" ||
+                           word == "--quiet";
         if (!known) {
             error = "unknown option " + word;
             return false;
@@ -155,6 +156,13 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
                 return false;
             }
             o.pollSeconds = static_cast<int>(seconds);
+        } else if (word == "--idle-timeout") {
+            long seconds = 0;
+            if (!takeValue() || !ParseCtlNumber(value, seconds) || seconds > 86400) {
+                error = "--idle-timeout must be 0..86400 seconds, got \"" + value + "\"";
+                return false;
+            }
+            o.idleTimeoutSeconds = static_cast<int>(seconds);
         } else if (word == "--id") {
             long id = 0;
             if (!takeValue() || !ParseCtlNumber(value, id) || id < 1 || id > 255) {
@@ -168,8 +176,9 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
         error = "give either --serial or --tcp, not both";
         return false;
     }
-    if ((o.listenPort >= 0 || o.pollSeconds > 0) && o.command != "serve") {
-        error = "--listen and --poll belong to serve";
+    if ((o.listenPort >= 0 || o.pollSeconds > 0 || o.idleTimeoutSeconds >= 0) &&
+        o.command != "serve") {
+        error = "--listen, --poll and --idle-timeout belong to serve";
         return false;
     }
     return true;

@@ -31,6 +31,8 @@ struct CtlOptions {
     uint32_t listenAddress = 0x7F000001;
     int listenPort = -1;
     int pollSeconds = 0;
+    // serve: seconds without a line before a client is closed (0 = never, -1 = the default).
+    int idleTimeoutSeconds = -1;
     std::string command;
     std::vector<std::string> args;
 };

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "commands.h"
+#include "connect.h"
 #include "ctl_setup.h"
 #include "ctl_status.h"
 #include "processor_link.h"
@@ -18,7 +19,7 @@ bool IsReading(const std::string& name) {
 }
 
 bool IsClientCommand(const std::string& name) {
-    return name == "watch" || name == "unwatch" || name == "help";
+    return name == "watch" || name == "unwatch" || name == "notices" || name == "help";
 }
 
 std::string Joined(const std::string& name, const std::vector<std::string>& args) {
@@ -145,6 +146,12 @@ CtlOutcome Command(ProcessorLink& link, CtlReported& reported, const CtlRequest&
             r, kCtlLinkFailed,
             "the frame of " + r.options.command + " could not be sent: the link is down");
     }
+    // A hang-up noticed on the write or during the pause after it: the frame may have gone
+    // down with the link, and must not be reported as carried out.
+    if (TransportLost(link)) {
+        return CtlFailure(r, kCtlLinkFailed,
+                          "the link dropped; the command may not have been carried out");
+    }
     j["frame"] = frame;
     const bool waited = KeepWait(waitMs, pacing);
     j["waitMs"] = waitMs;
@@ -206,6 +213,9 @@ int CheckCtlRequest(CtlRequest& request, bool serving, std::string& error) {
         if (!serving) {
             error = o.command + " is a command for clients of vuz460ctl serve";
             return kCtlUsage;
+        }
+        if (o.command == "notices") {
+            specs = {{"STATE", 0, 1, "off|on"}};
         }
     } else if (IsSetupCommand(o.command)) {
         error = CheckSetupRequest(request, serving);

@@ -1,23 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <ostream>
 
 #include "ctl_device.h"
 #include "ctl_options.h"
+#include "ctl_serve_limits.h"
 
 struct ProcessorLink;
-
-// The limits that keep one client from disturbing the others.
-struct CtlServeLimits {
-    size_t longestLine = 1024;
-    // diff and restore carry a setup document on their line.
-    size_t longestDocumentLine = 64 * 1024;
-    size_t waitingLines = 16;      // lines of one client not yet answered
-    size_t unsentBytes = 1 << 20;  // answers and watch lines a client has not taken
-    size_t clients = 64;
-};
 
 // vuz460ctl serve: one link kept open and a plain line protocol on TCP for show-control
 // systems. Every line is a command of the command line; each gets one answer ("ok ...",

@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -64,15 +63,6 @@ QString StandardFileDialog(QWidget* page, bool save) {
     return path;
 }
 
-bool StandardQuestion(QWidget* page, const QString& question) {
-    QMessageBox box(QMessageBox::NoIcon, UiText(TextKey::kTitleSystemInformation), question,
-                    QMessageBox::Ok | QMessageBox::Cancel, page);
-    box.button(QMessageBox::Ok)->setText(UiText(TextKey::kOk));
-    box.button(QMessageBox::Cancel)->setText(UiText(TextKey::kCancel));
-    box.setDefaultButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Ok;
-}
-
 void Tell(QWidget* page, TextKey lead, const std::string& detail) {
     ShowMessage(page, UiText(lead) + QString::fromStdString(detail), UiChinese());
 }
@@ -91,7 +81,7 @@ void CAdvanced::CreateSetupFileGroup() {
     connect(saveSetupButton, &CRoundButton::clicked, this, &CAdvanced::OnSaveSetupFile);
     connect(loadSetupButton, &CRoundButton::clicked, this, &CAdvanced::OnLoadSetupFile);
     chooseSetupFile = [this](bool save) { return StandardFileDialog(this, save); };
-    confirmSetup = [this](const QString& question) { return StandardQuestion(this, question); };
+    confirmSetup = [this](const QString& question) { return AskToConfirm(this, question); };
     // Beneath the frame of the page's own controls, which keep their places.
     layout.Add({
         {setupGroup, {6, 134, 243, 38}, TextKey::kSetupGroup},

@@ -77,9 +77,13 @@ void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QStri
 }
 
 bool AskToConfirm(QWidget* parent, TextKey text) {
+    return AskToConfirm(parent, UiText(text));
+}
+
+bool AskToConfirm(QWidget* parent, const QString& text) {
     const bool chinese = theLink != nullptr && theLink->language != 0;
     MessageRecord record;
-    record.text = UiText(text);
+    record.text = text;
     record.chinese = chinese;
     record.title = UiText(TextKey::kTitleSystemInformation);
     if (questionSink) {

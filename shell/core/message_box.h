@@ -26,6 +26,7 @@ void ShowMessage(QWidget* parent, TextKey text, TextKey title = TextKey::kTitleS
 // OK and Cancel, for an action that cannot be taken back; true for OK. The UI thread only.
 // The title and the buttons follow the language of the text.
 bool AskToConfirm(QWidget* parent, TextKey text);
+bool AskToConfirm(QWidget* parent, const QString& text);
 
 // The box ShowMessage shows for `record`, at least MessageBoxTitleWidth() wide.
 void BuildMessageBox(QMessageBox& box, const MessageRecord& record);
