@@ -87,10 +87,15 @@ void CDiagramButton::DrawRaisedPanel(QPainter& painter, int l, int t, int r, int
     painter.fillRect(rect.left + 1, rect.bottom - 2, w - 2, 1, shadow);
 }
 
+void CDiagramButton::NotePaint(double zoom) {
+    CDiagramEntity::NotePaint(zoom);
+    // A record of the paint only: the device values never follow the zoom or a paint.
+    lastDrawnRect = DrawnRect(zoom);
+    drawCount += 1;
+}
+
 void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
     DrawRaisedPanel(painter, l, t, r, b);
-    lastDrawnRect = {l, t, r, b};
-    drawCount += 1;
     if (l < r) {
         DrawTitleBand(painter, l, t, r);
     }

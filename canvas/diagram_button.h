@@ -6,12 +6,13 @@
 
 // The window tile: a raised panel with a grey title band and labels in device pixels. The
 // device values are the page's until the operator moves or resizes the tile; then they follow
-// the rectangle in paper units, never the zoom it is drawn at.
+// the rectangle in paper units, never the zoom it is drawn at nor a paint.
 class CDiagramButton : public CDiagramEntity {
 public:
     CDiagramButton();
 
     std::unique_ptr<CDiagramEntity> Clone() const override;
+    void NotePaint(double zoom) override;
     void Draw(QPainter& painter, int left, int top, int right, int bottom) override;
 
     // One text line of the tile, top-left corner at (x, y).
