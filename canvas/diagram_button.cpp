@@ -89,7 +89,7 @@ void CDiagramButton::DrawRaisedPanel(QPainter& painter, int l, int t, int r, int
 
 void CDiagramButton::NotePaint(double zoom) {
     CDiagramEntity::NotePaint(zoom);
-    // Bookkeeping of the paint, kept out of Draw so that a cached replay counts once.
+    // A record of the paint only: the device values never follow the zoom or a paint.
     lastDrawnRect = DrawnRect(zoom);
     drawCount += 1;
 }

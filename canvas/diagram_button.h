@@ -6,7 +6,7 @@
 
 // The window tile: a raised panel with a grey title band and labels in device pixels. The
 // device values are the page's until the operator moves or resizes the tile; then they follow
-// the rectangle in paper units, never the zoom it is drawn at.
+// the rectangle in paper units, never the zoom it is drawn at nor a paint.
 class CDiagramButton : public CDiagramEntity {
 public:
     CDiagramButton();

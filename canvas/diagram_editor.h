@@ -217,10 +217,10 @@ private:
     std::unique_ptr<CDiagramEntityContainer> internalData;
     std::array<QCursor, 8> panCursors;
 
+    // Every outline from its entity's selection, on a canvas that takes input.
+    void ShowSelectionOutlines();
     // Records what the entities and the marks would draw now, after NotePaint.
     std::vector<CPaintCache::Item> RecordItems();
-    // The outline colour that shows whether the entity is selected.
-    void ShowSelectionOutline(CDiagramEntity* entity) const;
     void DrawLayer(const QSize& client, const DiagramRect& paperRect);
 
     QImage offscreen;

@@ -33,10 +33,6 @@ CPaintCache::Item Record(const void* owner, const DiagramRect& drawn, bool opaqu
     return item;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr ColourRef kSelectedOutline = Rgb(255, 0, 0);
 constexpr ColourRef kPlainOutline = Rgb(0, 0, 0);
 
@@ -103,9 +99,9 @@ const QImage& CDiagramEditor::RenderOffscreen() {
 
 std::vector<CPaintCache::Item> CDiagramEditor::RecordItems() {
     std::vector<CPaintCache::Item> items;
+    ShowSelectionOutlines();
     if (data != nullptr) {
         for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-            ShowSelectionOutline(entity);
             entity->NotePaint(zoom);
             items.push_back(Record(entity, entity->DrawnRect(zoom), entity->IsOpaque(),
                                    [entity](QPainter& painter) { entity->PaintObject(painter); }));
@@ -194,17 +190,20 @@ void CDiagramEditor::DrawObjects(QPainter& painter, double value) {
     if (data == nullptr) {
         return;
     }
+    ShowSelectionOutlines();
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-        ShowSelectionOutline(entity);
         entity->DrawObject(painter, value);
     }
 }
 
-void CDiagramEditor::ShowSelectionOutline(CDiagramEntity* entity) const {
+void CDiagramEditor::ShowSelectionOutlines() {
     // On a canvas that takes input the outline follows the selection however it changed (a
     // band, Ctrl, the page), so that the operator sees which tiles the next key will move. A
     // disabled canvas has no operator selection: its pages select tiles only to stack them.
-    if (isEnabled()) {
+    if (data == nullptr || !isEnabled()) {
+        return;
+    }
+    for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
         entity->penColor = entity->IsSelected() ? kSelectedOutline : kPlainOutline;
     }
 }
