@@ -151,6 +151,9 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kImage4SignalInput, "画面4信号源", "IMG4 Signal Input"},
     {TextKey::kFourImagesTitle, "应用模式5（4画面）", "App. Mode5(4 Images）"},
     {TextKey::kThreeImagesTitle, "应用模式6（3画面）", "App. Mode6(3 Images）"},
+
+    {TextKey::kProgressBar, "进度", "Progress"},
+    {TextKey::kProgressDone, "完成", "done"},
 };
 
 // The table is indexed by key: an entry out of place or missing fails the build.

@@ -140,6 +140,10 @@ enum class TextKey {
     kFourImagesTitle,
     kThreeImagesTitle,
 
+    // What assistive technology reads beyond the captions.
+    kProgressBar,   // names the progress dialog's bar
+    kProgressDone,  // told when an operation has ended
+
     kCount
 };
 
