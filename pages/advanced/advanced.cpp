@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "common/accessible_names.h"
 #include "common/page_buttons.h"
+#include "common/radio_tab_stops.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "modes.h"
@@ -31,6 +32,7 @@ CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent), operations(this) {
     CreateControls();
     InitControls();
     SetCaptions();
+    TabToCheckedRadios(this);
 }
 
 void CAdvanced::CreateControls() {

@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "common/accessible_names.h"
 #include "common/page_buttons.h"
+#include "common/radio_tab_stops.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "message_box.h"
@@ -176,6 +177,7 @@ void COthers::OnInitDialog() {
         PictureRead(*theLink);
     }
     ShowValues();
+    TabToCheckedRadios(this);
 }
 
 void COthers::SetCaptions() {

@@ -14,6 +14,7 @@
 #include "common/accessible_names.h"
 #include "common/drop_down_list.h"
 #include "common/page_buttons.h"
+#include "common/radio_tab_stops.h"
 #include "connect.h"
 #include "connect_failure.h"
 #include "dialog_units.h"
@@ -47,6 +48,7 @@ CInformation::CInformation(QWidget* parent) : QDialog(parent), operations(this) 
     CreateControls();
     InitControls();
     SetCaptions();
+    TabToCheckedRadios(this);
 }
 
 void CInformation::CreateControls() {

@@ -1,10 +1,15 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSet>
+#include <QTest>
+#include <map>
 
 #include "advanced/advanced.h"
 #include "codes.h"
@@ -226,6 +231,90 @@ TEST_F(PageAccessibility, UnsavedMarkerIsNamedAndFollowsTheMarker) {
         }
         TearDown();
     }
+}
+
+// Tab lands on the checked button of each radio group, once per group, so that no arrow key
+// (which checks the next button at once) is needed to learn the current choice; the arrows
+// still move within the group.
+const QObject* GroupOf(const QRadioButton* radio) {
+    return radio->group() != nullptr ? static_cast<const QObject*>(radio->group())
+                                     : radio->parent();
+}
+
+void ExpectTabOnCheckedRadios(QDialog& page) {
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    std::map<const QObject*, int> visits;
+    QWidget* at = first;
+    for (int step = 0; step < 200; ++step) {
+        if (auto* radio = qobject_cast<QRadioButton*>(at)) {
+            const QObject* group = GroupOf(radio);
+            bool anyChecked = false;
+            for (QRadioButton* other : page.findChildren<QRadioButton*>()) {
+                anyChecked = anyChecked || (GroupOf(other) == group && other->isChecked());
+            }
+            EXPECT_TRUE(radio->isChecked() || !anyChecked) << radio->objectName().toStdString();
+            ++visits[group];
+        }
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first) {
+            break;
+        }
+    }
+    EXPECT_EQ(at, first) << "Tab came back round";
+    for (const auto& [group, count] : visits) {
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_FALSE(visits.empty());
+}
+
+TEST_F(PageAccessibility, TabLandsOnTheCheckedRadioOfEachGroup) {
+    const struct {
+        int appMode;
+        int out4Mode;
+        int language;
+    } cases[] = {{0, 1, 1}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out4Mode);
+        SimOptions options = InMode(c.appMode);
+        options.language = c.language;
+        ConnectSim(options, [&](SimState& state) { state.out4Mode = c.out4Mode; });
+        {
+            CAdvanced page(nullptr);
+            ExpectTabOnCheckedRadios(page);
+            auto* follow = page.findChild<QRadioButton*>(QStringLiteral("out4FollowRadio"));
+            auto* fixed = page.findChild<QRadioButton*>(QStringLiteral("out4FixedRadio"));
+            EXPECT_EQ((follow->focusPolicy() & Qt::TabFocus) != 0, c.out4Mode == 0);
+            EXPECT_EQ((fixed->focusPolicy() & Qt::TabFocus) != 0, c.out4Mode == 1);
+        }
+        {
+            CInformation page(nullptr);
+            ExpectTabOnCheckedRadios(page);
+            // An arrow checks the next device ID and the Tab stop goes with it.
+            auto* first = page.findChild<QRadioButton*>(QStringLiteral("deviceIdRadio1"));
+            auto* second = page.findChild<QRadioButton*>(QStringLiteral("deviceIdRadio2"));
+            first->click();
+            first->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(first, Qt::Key_Right);
+            EXPECT_TRUE(second->isChecked());
+            EXPECT_NE(second->focusPolicy() & Qt::TabFocus, 0);
+            EXPECT_EQ(first->focusPolicy() & Qt::TabFocus, 0);
+        }
+        TearDown();
+    }
+    ConnectSim(InMode(1), [](SimState& state) { state.switchMode = 1; });
+    {
+        Mosaic page(nullptr);
+        ExpectTabOnCheckedRadios(page);
+    }
+    TearDown();
+    // The image choice of the border settings.
+    ConnectSim(InMode(4));
+    COthers page(nullptr);
+    ExpectTabOnCheckedRadios(page);
 }
 
 }  // namespace
