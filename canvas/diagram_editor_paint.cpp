@@ -25,6 +25,8 @@ const QImage& CDiagramEditor::RenderOffscreen() {
     EraseBackground(painter, outside);
     painter.translate(-GetHScroll(), -GetVScroll());
     Draw(painter, paperRect, zoom);
+    painter.resetTransform();
+    DrawCanvasFocus(painter);
     return offscreen;
 }
 
@@ -61,6 +63,7 @@ void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double va
         DrawGrid(painter, paper, value);
     }
     DrawObjects(painter, value);
+    DrawKeyboardFocus(painter, value);
     if (panning) {
         DrawPanningMarker(painter);
     }
