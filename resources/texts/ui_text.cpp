@@ -154,6 +154,8 @@ constexpr TextEntry kTexts[] = {
 
     {TextKey::kProgressBar, "进度", "Progress"},
     {TextKey::kProgressDone, "完成", "done"},
+    {TextKey::kTileWindow, "宽 %1，高 %2，位于 %3，%4", "width %1, height %2, at %3, %4"},
+    {TextKey::kTileInput, "，信号源 %1", ", input %1"},
 };
 
 // The table is indexed by key: an entry out of place or missing fails the build.

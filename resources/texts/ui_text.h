@@ -143,6 +143,8 @@ enum class TextKey {
     // What assistive technology reads beyond the captions.
     kProgressBar,   // names the progress dialog's bar
     kProgressDone,  // told when an operation has ended
+    kTileWindow,    // "%1".."%4": a tile's width, height and start, as its labels show them
+    kTileInput,     // "%1": the input name; follows kTileWindow
 
     kCount
 };
