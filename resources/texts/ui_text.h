@@ -145,6 +145,9 @@ enum class TextKey {
     kProgressDone,  // told when an operation has ended
     kTileWindow,    // "%1".."%4": a tile's width, height and start, as its labels show them
     kTileInput,     // "%1": the input name; follows kTileWindow
+    kLedTotal,      // the Mosaic page's groups of fields, which have no caption of their own
+    kUnitScreen,
+    kColourValueSet,  // "%1" the value's caption, "%2" the value: told after a Set
 
     kCount
 };

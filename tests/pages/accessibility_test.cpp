@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -224,10 +225,20 @@ TEST_F(PageAccessibility, UnsavedMarkerIsNamedAndFollowsTheMarker) {
             QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(row.marker);
             EXPECT_EQ(marker->text(QAccessible::Name), UiText(TextKey::kUnsaved, language));
             EXPECT_TRUE(marker->state().invisible);
+            const QString save = row.saveButton->accessibleDescription();
+            const QString field = row.fields[1]->accessibleDescription();
             row.fields[0]->setText(QStringLiteral("100"));
             EXPECT_FALSE(marker->state().invisible);
+            // Heard on the Save button and on the fields too.
+            const QString unsaved = UiText(TextKey::kUnsaved, language);
+            EXPECT_EQ(row.saveButton->accessibleDescription(),
+                      (save + QLatin1Char(' ') + unsaved).trimmed());
+            EXPECT_EQ(row.fields[1]->accessibleDescription(),
+                      (field + QLatin1Char(' ') + unsaved).trimmed());
             row.SetMarkerVisible(false);
             EXPECT_TRUE(marker->state().invisible);
+            EXPECT_EQ(row.saveButton->accessibleDescription(), save);
+            EXPECT_EQ(row.fields[1]->accessibleDescription(), field);
         }
         TearDown();
     }
@@ -315,6 +326,39 @@ TEST_F(PageAccessibility, TabLandsOnTheCheckedRadioOfEachGroup) {
     ConnectSim(InMode(4));
     COthers page(nullptr);
     ExpectTabOnCheckedRadios(page);
+}
+
+// The Mosaic page's four Save buttons carry their group, and each window field the number
+// Auto Calculation gives beside it.
+TEST_F(PageAccessibility, MosaicSaveButtonsAndReferenceNumbersAreToldApart) {
+    const struct {
+        int language;
+        const char* saves[4];
+        const char* calculation;
+    } cases[] = {
+        {0, {"LED Total", "Unit Screen", "Input Image", "Output Image"}, "Auto Calculation"},
+        {1, {"LED 总尺寸", "单元屏", "输入图像", "输出图像"}, "自动计算"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SimOptions options = InMode(1);
+        options.language = c.language;
+        ConnectSim(options);
+        {
+            Mosaic page(nullptr);
+            for (int group = 0; group < 4; ++group) {
+                auto* save = page.findChild<CRoundButton*>(QStringLiteral("save%1").arg(group));
+                EXPECT_EQ(
+                    QAccessible::queryAccessibleInterface(save)->text(QAccessible::Description),
+                    QString::fromUtf8(c.saves[group]));
+            }
+            auto* reference = page.findChild<QLabel*>(QStringLiteral("reference2_0"));
+            auto* field = page.findChild<QLineEdit*>(QStringLiteral("field2_0"));
+            ASSERT_FALSE(reference->text().isEmpty());
+            EXPECT_EQ(field->accessibleDescription(),
+                      QString::fromUtf8(c.calculation) + QLatin1Char(' ') + reference->text());
+        }
+        TearDown();
+    }
 }
 
 }  // namespace
