@@ -9,7 +9,7 @@
 #include <cstring>
 
 const char* const kStartUsage =
-    "usage: vuz460 [--config-folder] [Qt options]\n"
+    "usage: vuz460 [--config-folder] [--high-contrast] [Qt options]\n"
     "\n"
     "The desktop control program for the VUZ460 LED video processor. It reads and writes its\n"
     "settings in Rudoriza.ini in the current folder and prints the serial trace on standard\n"
@@ -17,6 +17,8 @@ const char* const kStartUsage =
     "\n"
     "  --config-folder  keep Rudoriza.ini in $XDG_CONFIG_HOME/vuz460 (by default\n"
     "                   ~/.config/vuz460), created if missing; the menu entry starts it so\n"
+    "  --high-contrast  tile titles, the latched ring and disabled captions in colours\n"
+    "                   that stand out more\n"
     "  --help           this text\n"
     "  --version        the version of vuz460\n";
 
@@ -30,6 +32,8 @@ StartOptions ParseStartOptions(int argc, const char* const* argv) {
             options.version = true;
         } else if (word == "--config-folder") {
             options.configFolder = true;
+        } else if (word == "--high-contrast") {
+            options.highContrast = true;
         }
     }
     return options;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "focus_mark.h"
+#include "look.h"
 #include "round_button_accessible.h"
 #include "theme_colours.h"
 
@@ -64,7 +65,8 @@ CRoundButtonStyle::CRoundButtonStyle() {
     const QRgb shadow = theme::kShadowRgb;
     colours[kDisabled] = {face, face, face};
     colours[kNormal] = {face, qRgb(255, 255, 255), qRgb(255, 255, 255)};
-    colours[kLatched] = {face, qRgb(0, 255, 0), shadow};
+    colours[kLatched] = {
+        face, HighContrastLook() ? look::kHighContrastLatchedRing : qRgb(0, 255, 0), shadow};
     // Never shown; kept flat like the disabled row.
     colours[kUnused] = {face, face, face};
     colours[kPressed] = {face, qRgb(164, 128, 128), qRgb(64, 64, 64)};
@@ -129,7 +131,7 @@ CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& captio
     : QAbstractButton(parent) {
     // Before anything that could ask for the button's interface, such as setText.
     InstallRoundButtonAccessible();
-    textColors[0] = qRgb(128, 128, 128);
+    textColors[0] = HighContrastLook() ? look::kHighContrastDisabledCaption : qRgb(128, 128, 128);
     for (int row = 1; row < CRoundButtonStyle::kRows; ++row) {
         textColors[row] = qRgb(0, 0, 0);
     }
