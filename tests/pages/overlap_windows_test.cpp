@@ -354,6 +354,18 @@ TEST_F(OverlapWindows, TilesAreDescribedInWordsWithTheirInput) {
     }
 }
 
+// In App. Mode 6 the fourth image is parked beyond the paper: it is no tile a reader meets.
+TEST_F(OverlapWindows, TheParkedImageLeavesTheAccessibleTree) {
+    OpenShown(5);
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(&page->Canvas().editor);
+    QStringList names;
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        names << canvas->child(i)->text(QAccessible::Name);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"IMG:[1]", "IMG:[2]", "IMG:[3]"}));
+}
+
 // Esc on the canvas puts a drag back (above); with nothing to put back it closes the page.
 TEST_F(OverlapWindows, AnIdleEscOnTheCanvasClosesThePage) {
     OpenShown();
