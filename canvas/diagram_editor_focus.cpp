@@ -198,8 +198,9 @@ void CDiagramEditor::DrawKeyboardFocus(QPainter& painter, double value) const {
 }
 
 void CDiagramEditor::DrawCanvasFocus(QPainter& painter) const {
+    // Marks are drawn on the paper: the client's edge lies where the scroll puts it.
     if (hasFocus()) {
-        DrawFocusRing(painter, viewport()->rect(), 0);
+        DrawFocusRing(painter, QRect(QPoint(GetHScroll(), GetVScroll()), viewport()->size()), 0);
     }
 }
 
