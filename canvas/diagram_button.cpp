@@ -100,8 +100,9 @@ void CDiagramButton::DrawRaisedPanel(QPainter& painter, int l, int t, int r, int
 
 void CDiagramButton::NotePaint(double zoom) {
     CDiagramEntity::NotePaint(zoom);
-    const DiagramRect rect = DrawnRect(zoom);
-    RefreshDeviceValues(rect.left, rect.top, rect.right, rect.bottom);
+    // Bookkeeping of the paint, kept out of Draw so that a cached replay counts once.
+    lastDrawnRect = DrawnRect(zoom);
+    drawCount += 1;
 }
 
 void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
@@ -120,33 +121,35 @@ void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
     DrawLabels(painter, l, t);
 }
 
-void CDiagramButton::BeginEdit(double zoom, bool resizing) {
-    CDiagramEntity::BeginEdit(zoom, resizing);
-    // Otherwise a nudge or a quick drag right after a placement would report the page's old
-    // values, and a drag to the edge within those paints would keep them for good.
-    drawCount = std::max(drawCount, kPagePaints);
-    lastDrawnRect = DrawnRect(zoom);
+int CDiagramButton::DeviceStep(double paper, double scale) {
+    // A rectangle moved by whole units can arrive a hair short of them.
+    constexpr double kSlack = 1e-6;
+    const double device = std::abs(paper * scale);
+    // No scale (a resolution not known) maps no travel to the device.
+    if (std::abs(paper) + kSlack < 1.0 || scale <= 0) {
+        return 0;
+    }
+    const int step = std::max(2, Even(device + kSlack));
+    return paper < 0 ? -step : step;
 }
 
-void CDiagramButton::RefreshDeviceValues(int l, int t, int r, int b) {
-    // The first paints after the page wrote device values show them unchanged.
-    if (drawCount >= kPagePaints) {
-        if (lastDrawnRect.left != l) {
-            deviceX = Even(l * scaleX);
-        }
-        if (lastDrawnRect.top != t) {
-            deviceY = Even(t * scaleY);
-        }
-        // A moved rectangle may round to a pixel more or less; the window keeps its size.
-        if (lastDrawnRect.Width() != r - l && !EditKeepsSize()) {
-            deviceWidth = Even((r - l) * scaleX);
-        }
-        if (lastDrawnRect.Height() != b - t && !EditKeepsSize()) {
-            deviceHeight = Even((b - t) * scaleY);
-        }
+void CDiagramButton::RectChanged() {
+    const std::optional<EditStart>& start = Edit();
+    if (!start) {
+        return;
     }
-    lastDrawnRect = {l, t, r, b};
-    drawCount += 1;
+    // Each edge moves from where the edit found it by a step of its own: the tiles of a group
+    // move alike, and pulling one edge leaves the opposite one in place.
+    const int left = start->deviceX + DeviceStep(GetLeft() - start->left, scaleX);
+    const int top = start->deviceY + DeviceStep(GetTop() - start->top, scaleY);
+    deviceX = left;
+    deviceY = top;
+    if (start->resizing) {
+        deviceWidth = start->deviceX + start->deviceWidth +
+                      DeviceStep(GetRight() - start->right, scaleX) - left;
+        deviceHeight = start->deviceY + start->deviceHeight +
+                       DeviceStep(GetBottom() - start->bottom, scaleY) - top;
+    }
 }
 
 void CDiagramButton::DrawTitleBand(QPainter& painter, int l, int t, int r) {

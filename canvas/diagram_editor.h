@@ -259,6 +259,8 @@ private:
 
     // Records what the entities and the marks would draw now, after NotePaint.
     std::vector<CPaintCache::Item> RecordItems();
+    // The outline colour that shows whether the entity is selected.
+    void ShowSelectionOutline(CDiagramEntity* entity) const;
     void DrawLayer(const QSize& client, const DiagramRect& paperRect);
 
     QImage offscreen;

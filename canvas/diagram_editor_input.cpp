@@ -414,6 +414,8 @@ void CDiagramEditor::ResizeSelectionBy(double dx, double dy) {
 }
 
 void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy) {
+    // Every tile by the same offset, unrounded: rounding each tile's edges would move tiles on
+    // different fractions of a unit by different amounts.
     RestrainOffset(dx, dy);
     data->Snapshot();
     BeginEdits(false);
@@ -427,7 +429,7 @@ void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy) {
         double r = l + (entity->GetRight() - entity->GetLeft());
         double b = t + (entity->GetBottom() - entity->GetTop());
         RestrainRect(l, t, r, b);
-        MoveObject(entity, {Round(l), Round(t), Round(r), Round(b)});
+        entity->SetRect(l, t, r, b);
         data->modified = true;
         notifyList.push_back(entity);
     }
@@ -483,7 +485,9 @@ void CDiagramEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool arrow =
         key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Right;
-    if (arrow && (keyInterface & kKeyArrows)) {
+    // During a mouse move or resize an arrow would end the edit that Esc is to undo.
+    const bool mouseEdit = interactMode == kModeMoving || interactMode == kModeResizing;
+    if (arrow && (keyInterface & kKeyArrows) && !mouseEdit) {
         const int steps = ctrl ? kLargeKeySteps : 1;
         if (modifiers.testFlag(Qt::ShiftModifier)) {
             const int sign = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;

@@ -35,6 +35,13 @@ CPaintCache::Item Record(const void* owner, const DiagramRect& drawn, bool opaqu
 
 }  // namespace
 
+namespace {
+
+constexpr ColourRef kSelectedOutline = Rgb(255, 0, 0);
+constexpr ColourRef kPlainOutline = Rgb(0, 0, 0);
+
+}  // namespace
+
 const QImage& CDiagramEditor::RenderOffscreen() {
     const QSize client = viewport()->size();
     if (offscreen.size() != client) {
@@ -98,6 +105,7 @@ std::vector<CPaintCache::Item> CDiagramEditor::RecordItems() {
     std::vector<CPaintCache::Item> items;
     if (data != nullptr) {
         for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+            ShowSelectionOutline(entity);
             entity->NotePaint(zoom);
             items.push_back(Record(entity, entity->DrawnRect(zoom), entity->IsOpaque(),
                                    [entity](QPainter& painter) { entity->PaintObject(painter); }));
@@ -189,7 +197,17 @@ void CDiagramEditor::DrawObjects(QPainter& painter, double value) {
         return;
     }
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+        ShowSelectionOutline(entity);
         entity->DrawObject(painter, value);
+    }
+}
+
+void CDiagramEditor::ShowSelectionOutline(CDiagramEntity* entity) const {
+    // On a canvas that takes input the outline follows the selection however it changed (a
+    // band, Ctrl, the page), so that the operator sees which tiles the next key will move. A
+    // disabled canvas has no operator selection: its pages select tiles only to stack them.
+    if (isEnabled()) {
+        entity->penColor = entity->IsSelected() ? kSelectedOutline : kPlainOutline;
     }
 }
 

@@ -29,6 +29,9 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 std::string Format(const CtlRequest& request, const CtlOutcome& outcome) {
+    if (outcome.verbatim) {
+        return outcome.lines.front();
+    }
     if (request.options.json) {
         return outcome.json.dump();
     }
@@ -40,7 +43,8 @@ std::string Format(const CtlRequest& request, const CtlOutcome& outcome) {
 }
 
 std::string HelpLine() {
-    std::string text = "ok status [--all] probe version read watch unwatch help";
+    std::string text =
+        "ok status [--all] probe version read watch unwatch help backup diff restore";
     for (const CtlCommand& command : CtlCatalogue()) text += std::string(" ") + command.name;
     return text + " (options --json --no-wait --force; vuz460ctl --help tells the arguments)";
 }
@@ -138,7 +142,12 @@ void CtlDevice::Handle(const Job& job) {
         events_.Answer(job.client, "error the line holds characters other than printable ASCII");
         return;
     }
-    if (!ParseCtlWords(Words(job.line), true, request.options, error) ||
+    // A setup document follows the words of diff and restore on the same line.
+    const size_t document = job.line.find('{');
+    if (document != std::string::npos) {
+        request.document = job.line.substr(document);
+    }
+    if (!ParseCtlWords(Words(job.line.substr(0, document)), true, request.options, error) ||
         CheckCtlRequest(request, true, error) != kCtlDone) {
         events_.Answer(job.client, Format(request, CtlFailure(request, kCtlUsage, error)));
         return;

@@ -79,8 +79,9 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             }
             return hasValue;
         };
-        const bool shapesTheAnswer =
-            word == "--json" || word == "--no-wait" || word == "--force" || word == "--all";
+        const bool shapesTheAnswer = word == "--json" || word == "--no-wait" || word == "--force" ||
+                                     word == "--all" || word == "--all-memories" ||
+                                     word == "--dry-run" || word == "--yes";
         const bool known = shapesTheAnswer || word == "--help" || word == "-h" ||
                            word == "--version" || word == "--serial" || word == "--tcp" ||
                            word == "--id" || word == "--listen" || word == "--poll" ||
@@ -107,6 +108,12 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             o.force = true;
         } else if (word == "--all") {
             o.all = true;
+        } else if (word == "--all-memories") {
+            o.allMemories = true;
+        } else if (word == "--dry-run") {
+            o.dryRun = true;
+        } else if (word == "--yes") {
+            o.yes = true;
         } else if (word == "--verbose") {
             o.verbose = true;
         } else if (word == "--quiet") {

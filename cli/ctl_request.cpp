@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "commands.h"
+#include "ctl_setup.h"
 #include "ctl_status.h"
 #include "processor_link.h"
 #include "readback.h"
@@ -206,6 +207,9 @@ int CheckCtlRequest(CtlRequest& request, bool serving, std::string& error) {
             error = o.command + " is a command for clients of vuz460ctl serve";
             return kCtlUsage;
         }
+    } else if (IsSetupCommand(o.command)) {
+        error = CheckSetupRequest(request, serving);
+        return error.empty() ? kCtlDone : kCtlUsage;
     } else if ((request.command = FindCtlCommand(o.command)) != nullptr) {
         specs = request.command->args;
     } else {
@@ -214,6 +218,12 @@ int CheckCtlRequest(CtlRequest& request, bool serving, std::string& error) {
     }
     if (o.all && o.command != "status") {
         error = "--all goes with status";
+        return kCtlUsage;
+    }
+    if (o.allMemories || o.dryRun || o.yes || !request.document.empty()) {
+        error = o.command +
+                ": --all-memories, --dry-run, --yes and a setup document go with "
+                "backup, diff and restore";
         return kCtlUsage;
     }
     if (!ParseCtlArgs(o.args, specs, request.values, error)) {
@@ -249,6 +259,9 @@ CtlOutcome RunCtlRequest(ProcessorLink& link, CtlReported& reported, const CtlRe
     }
     if (name == "read") {
         return Read(link, reported, request);
+    }
+    if (IsSetupCommand(name)) {
+        return RunSetupRequest(link, reported, request, pacing);
     }
     return Command(link, reported, request, pacing);
 }

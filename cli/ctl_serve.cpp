@@ -1,7 +1,9 @@
 #include "ctl_serve.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "ctl_request.h"
@@ -27,12 +29,50 @@ std::pair<Bytes, bool> EndOfLine(Bytes begin, Bytes end) {
     return {end, false};
 }
 
+// Only diff and restore may send a line longer than a command's: they carry a setup
+// document. Any other line is cut off as soon as it is too long, end or no end.
+bool CarriesDocument(Bytes begin, Bytes end) {
+    // The command and its options come first, before the document's opening brace.
+    std::string words(begin, begin + std::min<long>(end - begin, 256));
+    words = words.substr(0, words.find('{'));
+    std::istringstream in(words);
+    for (std::string word; in >> word;) {
+        if (word == "diff" || word == "restore") {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct LineEnd {
+    size_t longest;
+    bool* tooLong;
+    std::pair<Bytes, bool> operator()(Bytes begin, Bytes end) const {
+        auto found = EndOfLine(begin, end);
+        if (!found.second && static_cast<size_t>(end - begin) > longest &&
+            !CarriesDocument(begin, end)) {
+            *tooLong = true;
+            return {end, true};
+        }
+        if (found.second && static_cast<size_t>(found.first - begin) > longest + 1 &&
+            !CarriesDocument(begin, found.first)) {
+            *tooLong = true;
+        }
+        return found;
+    }
+};
+
 std::string Dotted(uint32_t a) {
     return std::to_string(a >> 24) + "." + std::to_string(a >> 16 & 255) + "." +
            std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
 }
 
 }  // namespace
+
+namespace asio {
+template <>
+struct is_match_condition<LineEnd> : public std::true_type {};
+}  // namespace asio
 
 class CtlServer::Impl : public CtlDeviceEvents {
 public:
@@ -90,7 +130,7 @@ public:
         : server_(server),
           id_(id),
           socket_(std::move(socket)),
-          input_(server.limits_.longestLine),
+          input_(std::max(server.limits_.longestLine, server.limits_.longestDocumentLine)),
           lastWord_(server.io_) {
         asio::error_code ignored;
         socket_.set_option(tcp::no_delay(true), ignored);
@@ -157,7 +197,7 @@ public:
 private:
     void Read() {
         asio::async_read_until(
-            socket_, input_, EndOfLine,
+            socket_, input_, LineEnd{server_.limits_.longestLine, &tooLong_},
             [self = shared_from_this()](const asio::error_code& error, size_t size) {
                 self->OnLine(error, size);
             });
@@ -167,9 +207,15 @@ private:
         if (closed_ || finishing_) {
             return;
         }
-        if (error == asio::error::not_found) {
+        if (tooLong_) {
             CutOff("error a line is at most " + std::to_string(server_.limits_.longestLine) +
                    " bytes; closing");
+            return;
+        }
+        if (error == asio::error::not_found) {
+            CutOff("error a line is at most " +
+                   std::to_string(server_.limits_.longestDocumentLine) +
+                   " bytes with a setup document; closing");
             return;
         }
         if (error) {
@@ -238,6 +284,7 @@ private:
     std::deque<std::string> outbox_;
     size_t unsent_ = 0;
     size_t waiting_ = 0;
+    bool tooLong_ = false;
     bool readDone_ = false;
     bool finishing_ = false;
     bool closed_ = false;

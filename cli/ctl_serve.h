@@ -12,6 +12,8 @@ struct ProcessorLink;
 // The limits that keep one client from disturbing the others.
 struct CtlServeLimits {
     size_t longestLine = 1024;
+    // diff and restore carry a setup document on their line.
+    size_t longestDocumentLine = 64 * 1024;
     size_t waitingLines = 16;      // lines of one client not yet answered
     size_t unsentBytes = 1 << 20;  // answers and watch lines a client has not taken
     size_t clients = 64;

@@ -67,8 +67,7 @@ CRoundButtonStyle::CRoundButtonStyle() {
     colours[kNormal] = {face, qRgb(255, 255, 255), qRgb(255, 255, 255)};
     colours[kLatched] = {
         face, HighContrastLook() ? look::kHighContrastLatchedRing : qRgb(0, 255, 0), shadow};
-    // Never shown; kept flat like the disabled row.
-    colours[kUnused] = {face, face, face};
+    colours[kLatchedDisabled] = colours[kLatched];
     colours[kPressed] = {face, qRgb(164, 128, 128), qRgb(64, 64, 64)};
     colours[kHover] = {face, qRgb(164, 128, 128), qRgb(192, 192, 192)};
     halfSizeX = halfSizeY = HalfSize();
@@ -131,10 +130,13 @@ CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& captio
     : QAbstractButton(parent) {
     // Before anything that could ask for the button's interface, such as setText.
     InstallRoundButtonAccessible();
-    textColors[0] = HighContrastLook() ? look::kHighContrastDisabledCaption : qRgb(128, 128, 128);
-    for (int row = 1; row < CRoundButtonStyle::kRows; ++row) {
+    for (int row = 0; row < CRoundButtonStyle::kRows; ++row) {
         textColors[row] = qRgb(0, 0, 0);
     }
+    const QRgb disabledCaption =
+        HighContrastLook() ? look::kHighContrastDisabledCaption : qRgb(128, 128, 128);
+    textColors[CRoundButtonStyle::kDisabled] = disabledCaption;
+    textColors[CRoundButtonStyle::kLatchedDisabled] = disabledCaption;
     // Bold Verdana of cell height 16 px.
     buttonFont = QFont(QStringLiteral("Verdana"));
     buttonFont.setPixelSize(13);
@@ -186,7 +188,7 @@ void CRoundButton::keyPressEvent(QKeyEvent* event) {
 
 int CRoundButton::StateRow() const {
     if (!isEnabled()) {
-        return CRoundButtonStyle::kDisabled;
+        return latchedFlag ? CRoundButtonStyle::kLatchedDisabled : CRoundButtonStyle::kDisabled;
     }
     if (isDown()) {
         return CRoundButtonStyle::kPressed;

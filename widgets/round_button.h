@@ -14,7 +14,16 @@ struct CRoundButtonStyle {
     CRoundButtonStyle();
 
     // Rows of the sprite and of every button's state images.
-    enum Row { kDisabled = 0, kNormal = 1, kLatched = 2, kUnused = 3, kPressed = 4, kHover = 5 };
+    // kLatchedDisabled: the current choice that a rule forbids choosing again (the input in
+    // use that the pairing rule also locks) keeps its latched ring under a grey caption.
+    enum Row {
+        kDisabled = 0,
+        kNormal = 1,
+        kLatched = 2,
+        kLatchedDisabled = 3,
+        kPressed = 4,
+        kHover = 5
+    };
     static constexpr int kRows = 6;
 
     struct Colours {

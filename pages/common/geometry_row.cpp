@@ -45,6 +45,16 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
         fields.push_back(field);
     }
     raisesMarker.assign(fields.size(), true);
+    // A window's sizes take digits only; its starts a leading minus too, since an entered
+    // start down to minus the offset is a stored start of 0. Text a field cannot hold never
+    // reaches a Save to be read as 0.
+    static const QRegularExpression kDigits(QStringLiteral("[0-9]*"));
+    static const QRegularExpression kSignedDigits(QStringLiteral("-?[0-9]*"));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const bool start = fieldCount == 4 && i >= 2;
+        fields[i]->setValidator(
+            new QRegularExpressionValidator(start ? kSignedDigits : kDigits, fields[i]));
+    }
     marker = new QLabel(parent);
     marker->setPixmap(UnsavedMarkerPixmap());
     marker->setFixedSize(9, 9);

@@ -27,7 +27,8 @@ class CGeometryRow {
 public:
     CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldCount = 4);
 
-    // Fields that take digits only (no sign), as the LED total sizes.
+    // Fields that take digits only, the starts too, as the LED total and the unit screen.
+    // Otherwise sizes take digits and the starts of a four-field row a leading minus as well.
     void SetDigitsOnly();
     // A change of this field's text leaves the marker as it is and calls no edited handler.
     void SetRaisesMarker(int field, bool raises);

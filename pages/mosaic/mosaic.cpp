@@ -67,7 +67,7 @@ constexpr TextKey kFieldCaptions[Mosaic::kGroups][4] = {
 
 }  // namespace
 
-Mosaic::Mosaic(QWidget* parent) : QDialog(parent), operations(this) {
+Mosaic::Mosaic(QWidget* parent) : QDialog(parent), pageMode(theLink->appMode), operations(this) {
     setFont(DialogFont());
     CreateControls();
     NameControls();
@@ -102,7 +102,7 @@ void Mosaic::CreateControls() {
     presets = std::make_unique<CPresetRow>(
         style, this, operations,
         CPresetRow::Options{
-            .waitMs = [] { return PresetRecallWaitMs(theLink->appMode, theLink->transitionTime); },
+            .waitMs = [this] { return PresetRecallWaitMs(pageMode, theLink->transitionTime); },
             .refreshPage = [this] { RefreshPage(); },
             .withLabel = true,
         });
@@ -114,10 +114,10 @@ void Mosaic::CreateControls() {
         auto row = std::make_unique<CGeometryRow>(style, this, kFieldCounts[group]);
         // The groups are captioned field by field; the row label stays empty.
         row->label->hide();
-        if (group == kLedTotal) {
-            // The wall size is a count of LED pixels: no sign, no letters.
+        if (group == kLedTotal || group == kUnitArea) {
+            // Counts and places of LED pixels on the wall: no sign, no letters.
             row->SetDigitsOnly();
-        } else if (group != kUnitArea) {
+        } else {
             row->AddReferenceLabels(kReferenceWidth, autoCalculationButton);
         }
         row->DescribeSaveBy(kGroupNames[group]);

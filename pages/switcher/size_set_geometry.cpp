@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
@@ -115,6 +116,9 @@ void CSizeSet::OnGeometryEdited(int row) {
 
 void CSizeSet::OnSaveGeometry(int row) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& geometry = *geometryRows[static_cast<size_t>(row)];
     const EnteredWindow entered = geometry.Read();
     int width = 0;

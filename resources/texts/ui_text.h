@@ -9,6 +9,8 @@ enum class TextKey {
     kTitleSystemInformation,
     kTitleSystemMessage,  // the Communication page's and the connect failure's Chinese title
     kOk,
+    kCancel,
+    kConfirmDeviceReset,
     kBusy,
     kOutOfRange,
     kOpenCommFirst,
@@ -139,6 +141,29 @@ enum class TextKey {
     kImage4SignalInput,
     kFourImagesTitle,
     kThreeImagesTitle,
+
+    // Setup files, on the Advanced page.
+    kSetupGroup,
+    kSetupSave,
+    kSetupLoad,
+    kSetupAllMemories,
+    kSetupFileFilter,
+    kSetupConfirmRecall,
+    kSetupSaved,       // followed by the file's name
+    kSetupNotSaved,    // followed by the reason
+    kSetupRefused,     // followed by the reason
+    kSetupReadFailed,  // followed by the reason
+    kSetupNothingToChange,
+    kSetupDifferenceTitle,
+    kSetupDifferenceIntro,  // %1: how many fields
+    kSetupField,
+    kSetupOnProcessor,
+    kSetupInFile,
+    kSetupNotRead,
+    kSetupUnknownFields,  // followed by their names
+    kSetupRestored,
+    kSetupNotTaken,  // followed by the fields
+    kSetupStopped,   // followed by where and why
 
     // What assistive technology reads beyond the captions.
     kProgressBar,   // names the progress dialog's bar

@@ -119,6 +119,18 @@ void CProgress::CloseProgress() {
     PostToUiThread(this, [this] { CloseIfRequested(); });
 }
 
+void CProgress::CountDown(int ms) {
+    PostToUiThread(this, [this, ms] {
+        waitMs = ms > 0 ? ms : 0;
+        LayOut(waitMs > 0);
+        shownFor.restart();
+        if (waitMs > 0 && isVisible()) {
+            countdownTimer->start();
+        }
+        UpdateCountdown();
+    });
+}
+
 QString CProgress::ShownTextForTest() const {
     return textField->text();
 }

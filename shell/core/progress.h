@@ -59,6 +59,10 @@ public:
     // Any thread. A close that arrives before the dialog is shown is remembered.
     void CloseProgress();
 
+    // Any thread: counts a new wait of `ms` down from now, for an operation that keeps
+    // several waits one after the other (a setup file's restore); 0 hides the countdown.
+    void CountDown(int ms);
+
     // Escape: closes the dialog, except while it is shown again.
     void reject() override;
 

@@ -2,6 +2,7 @@
 // drag, resize and nudge of a tile reaching the processor as the window on screen.
 
 #include <QAccessible>
+#include <cmath>
 
 #include "codes.h"
 #include "overlap_fixture.h"
@@ -16,12 +17,11 @@ protected:
         Show();
     }
 
-    // Where a tile is drawn now, in device pixels: the stored start of the window it shows.
+    // Where a tile stands now, in device pixels: the stored start of the window it shows.
     QPoint StartOnScreen(int k) {
         const CDiagramButton* tile = page->Tile(k);
-        const DiagramRect drawn = tile->DrawnRect(page->Canvas().editor.GetZoom());
-        return {CDiagramButton::Even(drawn.left * tile->scaleX),
-                CDiagramButton::Even(drawn.top * tile->scaleY)};
+        return {static_cast<int>(std::lround(tile->GetLeft() * tile->scaleX)),
+                static_cast<int>(std::lround(tile->GetTop() * tile->scaleY))};
     }
     static QPoint Start(const WindowRect& window) { return {window.hStart, window.vStart}; }
 
@@ -117,6 +117,23 @@ TEST_F(OverlapWindows, SaveChecksStoresSendsAndPlacesUnrounded) {
         EXPECT_DOUBLE_EQ(page->Tile(1)->GetLeft(), stored.hStart * sx) << name;
         EXPECT_DOUBLE_EQ(page->Tile(1)->GetRight(), (stored.hStart + stored.width) * sx) << name;
         EXPECT_EQ(page->Tile(1)->deviceWidth, stored.width);
+    }
+}
+
+TEST_F(OverlapWindows, FieldsTakeDigitsAndAMinusOnlyBeforeAStart) {
+    OpenShown();
+    const struct {
+        int field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{0, "abc", ""},   {0, "-12", "12"}, {1, "4x2-0", "420"}, {2, "-12", "-12"},
+                 {2, "1-2", "12"}, {3, "--8", "-8"}, {3, "x", ""}};
+    for (const auto& c : cases) {
+        QLineEdit* field = Field(1, c.field);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.field << " " << c.typed;
     }
 }
 

@@ -64,8 +64,11 @@ TEST_F(MainWindowTest, SpaceEnterAndThePressActionOpenThePictureSpage) {
     Key(colour, QEvent::KeyRelease, Qt::Key_Space);
     Key(advanced, QEvent::KeyPress, Qt::Key_Return);
     Key(advanced, QEvent::KeyPress, Qt::Key_Enter);
+    // The action returns at once; the page opens from the event loop, as a click's would.
     QAccessible::queryAccessibleInterface(colour)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(screen.pages.size(), 3u);
+    QCoreApplication::processEvents();
     EXPECT_EQ(screen.pages,
               (std::vector<std::string>{"COthers", "CAdvanced", "CAdvanced", "COthers"}));
 }
