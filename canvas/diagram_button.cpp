@@ -5,11 +5,22 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "look.h"
+
 namespace {
 
 constexpr int kTitleBandHeight = 20;
 const QColor kTitleBandColour(196, 196, 196);
 constexpr ColourRef kChannelColour = Rgb(255, 0, 0);
+
+// The title line's colour in the look the program was started with.
+ColourRef ChannelColour() {
+    if (!HighContrastLook()) {
+        return kChannelColour;
+    }
+    const QRgb dark = look::kHighContrastTileTitle;
+    return Rgb(qRed(dark), qGreen(dark), qBlue(dark));
+}
 
 QString PositionLabel(const CDiagramEntity& tile) {
     return QStringLiteral("X_Y:[%1,%2]")
@@ -156,7 +167,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
             std::vector<Label> lines;
             if (!word.isEmpty()) {
                 const int number = (channel == 2 || channel == 4) ? 2 : 1;
-                lines.push_back({l + 5, t + 5, kChannelColour,
+                lines.push_back({l + 5, t + 5, ChannelColour(),
                                  QStringLiteral("%1:[%2]").arg(word).arg(number)});
             }
             lines.push_back({l + 5, t + 20, 0, SizeLabel(*this)});
@@ -165,7 +176,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
         }
         case 3: {
             const QChar board(static_cast<char16_t>(u'K' + boards[0]));
-            return {{l, t + 5, kChannelColour,
+            return {{l, t + 5, ChannelColour(),
                      QStringLiteral("Board:[%1],CH:[%2]").arg(board).arg(channel)},
                     {l, t + 20, 0, SizeLabel(*this)},
                     {l, t + 35, 0, PositionLabel(*this)},
@@ -176,7 +187,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
             std::vector<Label> lines;
             if (!word.isEmpty()) {
                 lines.push_back(
-                    {l, t + 5, kChannelColour, QStringLiteral("%1:[%2]").arg(word).arg(channel)});
+                    {l, t + 5, ChannelColour(), QStringLiteral("%1:[%2]").arg(word).arg(channel)});
             }
             lines.push_back({l, t + 20, 0, SizeLabel(*this)});
             lines.push_back({l, t + 35, 0, PositionLabel(*this)});

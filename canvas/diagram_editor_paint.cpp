@@ -156,6 +156,8 @@ void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double va
 }
 
 void CDiagramEditor::DrawMarks(QPainter& painter) {
+    DrawKeyboardFocus(painter, zoom);
+    DrawCanvasFocus(painter);
     if (panning) {
         DrawPanningMarker(painter);
     }

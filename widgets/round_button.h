@@ -103,6 +103,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The face inside the ring on a button of a size: how far in it starts and the radius of
+    // its corners, in pixels.
+    struct FaceGeometry {
+        int inset;
+        int radius;
+    };
+    FaceGeometry Face(const QSize& size) const;
     void ComposeStateImages();
     void DrawCaptions();
 

@@ -14,6 +14,7 @@
 #include "common/accessible_names.h"
 #include "common/busy_check.h"
 #include "common/page_buttons.h"
+#include "common/radio_tab_stops.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "message_box.h"
@@ -37,6 +38,7 @@ CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent), operations(this) {
     CreateControls();
     InitControls();
     SetCaptions();
+    TabToCheckedRadios(this);
 }
 
 void CAdvanced::CreateControls() {

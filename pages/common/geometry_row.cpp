@@ -60,8 +60,12 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
     marker->setFixedSize(9, 9);
     marker->hide();
     NameByText(marker, TextKey::kUnsaved);
+    // The marker is heard on the fields and the Save button it stands for.
+    for (QLineEdit* field : fields) {
+        DescribeByCaptions(field, {marker});
+    }
     saveButton = CreatePageButton(style, parent, QString());
-    DescribeByCaptions(saveButton, {label});
+    DescribeByCaptions(saveButton, {label, marker});
     QObject::connect(saveButton, &CRoundButton::clicked, saveButton, [this] {
         if (save) {
             save();
@@ -90,18 +94,32 @@ void CGeometryRow::SetRaisesMarker(int field, bool raises) {
     raisesMarker[static_cast<size_t>(field)] = raises;
 }
 
-void CGeometryRow::AddReferenceLabels(int widthDu) {
+void CGeometryRow::AddReferenceLabels(int widthDu, QWidget* describedBy) {
     referenceWidthDu = widthDu;
     QWidget* parent = label->parentWidget();
     for (size_t i = references.size(); i < fields.size(); ++i) {
         auto* reference = new QLabel(parent);
         reference->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         references.push_back(reference);
+        // The field tells what its number is compared with: "Auto Calculation 1920".
+        DescribeByCaptions(fields[i], {describedBy, reference, marker});
     }
 }
 
 void CGeometryRow::SetReference(int field, int value) {
     references[static_cast<size_t>(field)]->setText(QString::number(value));
+    RenewAccessibleNames(fields[static_cast<size_t>(field)]);
+}
+
+void CGeometryRow::DescribeSaveBy(TextKey group) {
+    DescribeByText(saveButton, group, {marker});
+}
+
+void CGeometryRow::RenewMarkerDescriptions() {
+    for (QLineEdit* field : fields) {
+        RenewAccessibleNames(field);
+    }
+    RenewAccessibleNames(saveButton);
 }
 
 void CGeometryRow::OnEdited(std::function<void()> handler) {
@@ -132,7 +150,10 @@ void CGeometryRow::Write(const EnteredWindow& window) {
 }
 
 void CGeometryRow::SetMarkerVisible(bool visible) {
-    marker->setVisible(visible);
+    if (marker->isHidden() == visible) {
+        marker->setVisible(visible);
+        RenewMarkerDescriptions();
+    }
 }
 
 bool CGeometryRow::MarkerVisible() const {
@@ -149,7 +170,7 @@ void CGeometryRow::SetVisible(bool visible) {
     }
     saveButton->setVisible(visible);
     if (!visible) {
-        marker->hide();
+        SetMarkerVisible(false);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "common/drop_down_list.h"
 #include "common/page_buttons.h"
 #include "common/page_messages.h"
+#include "common/radio_tab_stops.h"
 #include "connect.h"
 #include "connect_failure.h"
 #include "dialog_units.h"
@@ -64,6 +65,7 @@ CInformation::CInformation(QWidget* parent) : QDialog(parent), operations(this) 
     CreateControls();
     InitControls();
     SetCaptions();
+    TabToCheckedRadios(this);
 }
 
 void CInformation::CreateControls() {

@@ -55,6 +55,9 @@ constexpr int kCanvasHeight = 160;
 constexpr int kMarkerSize = 9;
 
 constexpr int kFieldCounts[Mosaic::kGroups] = {2, 4, 4, 4};
+// What tells the four Save buttons apart for assistive technology.
+constexpr TextKey kGroupNames[Mosaic::kGroups] = {TextKey::kLedTotal, TextKey::kUnitScreen,
+                                                  TextKey::kInputImage, TextKey::kOutputImage};
 constexpr TextKey kFieldCaptions[Mosaic::kGroups][4] = {
     {TextKey::kLedTotalWidth, TextKey::kLedTotalHeight},
     {TextKey::kUnitWidth, TextKey::kUnitHeight, TextKey::kUnitHStart, TextKey::kUnitVStart},
@@ -115,8 +118,9 @@ void Mosaic::CreateControls() {
             // Counts and places of LED pixels on the wall: no sign, no letters.
             row->SetDigitsOnly();
         } else {
-            row->AddReferenceLabels(kReferenceWidth);
+            row->AddReferenceLabels(kReferenceWidth, autoCalculationButton);
         }
+        row->DescribeSaveBy(kGroupNames[group]);
         for (int field = 0; field < row->FieldCount(); ++field) {
             fieldLabels[static_cast<size_t>(group)][static_cast<size_t>(field)] = NewLabel(this);
         }

@@ -32,6 +32,12 @@ void CSizeSet::SetUpCanvases() {
     outputCanvas.Create(this, outputFrame->geometry());
     inputCanvas.NameBy(inputCanvasCaption);
     outputCanvas.NameBy(outputCanvasCaption);
+    // Channels 1 and 3 are the main picture's windows, 2 and 4 the PIP's.
+    for (CPageCanvas* canvas : {&inputCanvas, &outputCanvas}) {
+        canvas->DescribeTiles([](const CDiagramEntity& tile) {
+            return theLink->windowInput[tile.channel == 2 || tile.channel == 4 ? 1 : 0];
+        });
+    }
     const int role = theLink->pipEnabled != 0 ? kRoleImage : kRoleOutput;
     for (int row = 0; row < kGeometryRows; ++row) {
         CPageCanvas& canvas = CanvasOfRow(row);

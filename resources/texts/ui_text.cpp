@@ -185,6 +185,14 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kSetupNotTaken, "回读显示以下项未生效：",
      "The read-back shows fields that did not take: "},
     {TextKey::kSetupStopped, "恢复已停止：", "The restore stopped: "},
+
+    {TextKey::kProgressBar, "进度", "Progress"},
+    {TextKey::kProgressDone, "完成", "done"},
+    {TextKey::kTileWindow, "宽 %1，高 %2，位于 %3，%4", "width %1, height %2, at %3, %4"},
+    {TextKey::kTileInput, "，信号源 %1", ", input %1"},
+    {TextKey::kLedTotal, "LED 总尺寸", "LED Total"},
+    {TextKey::kUnitScreen, "单元屏", "Unit Screen"},
+    {TextKey::kColourValueSet, "%1已设置为 %2", "%1 set to %2"},
 };
 
 // The table is indexed by key: an entry out of place or missing fails the build.

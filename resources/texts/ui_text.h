@@ -165,6 +165,15 @@ enum class TextKey {
     kSetupNotTaken,  // followed by the fields
     kSetupStopped,   // followed by where and why
 
+    // What assistive technology reads beyond the captions.
+    kProgressBar,   // names the progress dialog's bar
+    kProgressDone,  // told when an operation has ended
+    kTileWindow,    // "%1".."%4": a tile's width, height and start, as its labels show them
+    kTileInput,     // "%1": the input name; follows kTileWindow
+    kLedTotal,      // the Mosaic page's groups of fields, which have no caption of their own
+    kUnitScreen,
+    kColourValueSet,  // "%1" the value's caption, "%2" the value: told after a Set
+
     kCount
 };
 

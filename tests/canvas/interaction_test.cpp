@@ -356,8 +356,9 @@ TEST_F(CanvasInteraction, DoubleClickNamesTheSelectedTile) {
     EXPECT_EQ(taken[0].list, CanvasNotifyList{first});
 }
 
-// Tab steps through the tiles and then leaves (see the keyboard selection tests).
-TEST(CanvasKeys, CanvasTakesEscapeAndEnterInsideADialog) {
+// Tab steps through the tiles and then leaves (see the keyboard selection tests); Enter
+// stays with the canvas, and Esc with nothing to put back closes the dialog as elsewhere.
+TEST(CanvasKeys, CanvasTakesEnterAndPassesAnIdleEscapeToTheDialog) {
     QDialog dialog;
     QLineEdit other(&dialog);
     other.setGeometry(0, 250, 100, 20);
@@ -368,13 +369,17 @@ TEST(CanvasKeys, CanvasTakesEscapeAndEnterInsideADialog) {
     QApplication::setActiveWindow(&dialog);
     canvas.setFocus();
     ASSERT_TRUE(canvas.hasFocus());
-    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&canvas, &event);
         EXPECT_TRUE(dialog.isVisible()) << key;
         EXPECT_TRUE(canvas.hasFocus()) << key;
     }
     EXPECT_EQ(dialog.result(), 0);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 class CanvasScrolling : public CanvasFixture {

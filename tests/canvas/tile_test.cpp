@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "diagram_button.h"
+#include "focus_mark.h"
+#include "look.h"
 
 namespace {
 
@@ -256,6 +258,24 @@ TEST(TileFont, HeightScalesWithTheZoom) {
     EXPECT_EQ(CDiagramButton::FontPixelSize(2.0), 21);
     EXPECT_EQ(CDiagramButton::FontPixelSize(0.5), 5);
     EXPECT_EQ(CDiagramButton::FontPixelSize(0.01), 11);  // height 0: the font's own size
+}
+
+}  // namespace
+
+namespace {
+
+// The title line keeps the seed's red by default; in the high-contrast look it reaches 4.5:1
+// on the grey title band.
+TEST(TileLabels, HighContrastTitleReadsOnTheTitleBand) {
+    CDiagramButton tile;
+    tile.labelStyle = 4;
+    tile.role = 2;
+    tile.channel = 1;
+    EXPECT_EQ(tile.Labels(0, 0).front().colour, Rgb(255, 0, 0));
+    SetHighContrastLook(true);
+    const ColourRef title = tile.Labels(0, 0).front().colour;
+    SetHighContrastLook(false);
+    EXPECT_GE(ContrastRatio(ToQRgb(title), qRgb(196, 196, 196)), 4.5);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The window table and the canvas of the Multi-image page: Save with its checks, and every
 // drag, resize and nudge of a tile reaching the processor as the window on screen.
 
+#include <QAccessible>
 #include <cmath>
 
+#include "codes.h"
 #include "overlap_fixture.h"
 
 namespace {
@@ -331,6 +333,63 @@ TEST_F(OverlapWindows, GroupDragOfUnroundedTilesKeepsTheirSize) {
             EXPECT_EQ(s.window.height, 540) << dx;
         }
     }
+}
+
+// A reader hears a tile's window in words, in the language shown, with the input that image
+// shows; the description follows a nudge.
+TEST_F(OverlapWindows, TilesAreDescribedInWordsWithTheirInput) {
+    const struct {
+        int language;
+        const char* placed;
+        const char* nudged;
+    } cases[] = {
+        {0, "width 960, height 540, at 0, 0, input HDMI",
+         "width 960, height 540, at 2, 0, input HDMI"},
+        {1, "宽 960，高 540，位于 0，0，信号源 HDMI", "宽 960，高 540，位于 2，0，信号源 HDMI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SimOptions options;
+        options.language = c.language;
+        Open(4, options, [](SimState& state) { state.windowInput[0] = kInputHdmi; });
+        Show();
+        QAccessibleInterface* canvas =
+            QAccessible::queryAccessibleInterface(&page->Canvas().editor);
+        QAccessibleInterface* tile = nullptr;
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            if (canvas->child(i)->text(QAccessible::Name) == QStringLiteral("IMG:[1]")) {
+                tile = canvas->child(i);
+            }
+        }
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->text(QAccessible::Description), QString::fromUtf8(c.placed));
+        page->Canvas().editor.setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Right);
+        EXPECT_EQ(tile->text(QAccessible::Description), QString::fromUtf8(c.nudged));
+        page.reset();
+        TearDown();
+    }
+}
+
+// In App. Mode 6 the fourth image is parked beyond the paper: it is no tile a reader meets.
+TEST_F(OverlapWindows, TheParkedImageLeavesTheAccessibleTree) {
+    OpenShown(5);
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(&page->Canvas().editor);
+    QStringList names;
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        names << canvas->child(i)->text(QAccessible::Name);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"IMG:[1]", "IMG:[2]", "IMG:[3]"}));
+}
+
+// Esc on the canvas puts a drag back (above); with nothing to put back it closes the page.
+TEST_F(OverlapWindows, AnIdleEscOnTheCanvasClosesThePage) {
+    OpenShown();
+    page->Canvas().editor.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(page->Canvas().editor.hasFocus());
+    QTest::keyClick(&page->Canvas().editor, Qt::Key_Escape);
+    EXPECT_FALSE(page->isVisible());
 }
 
 }  // namespace
