@@ -140,8 +140,9 @@ TEST_F(MenuStartTest, TheMenuEntryKeepsTheSettingsInTheConfigurationFolderAlone)
 // journal, and vuz460ctl, run anywhere without a settings file of its own, reads the settings
 // the menu start saved.
 TEST_F(MenuStartTest, TheMenuStartIsQuietAndTheToolFindsItsSettings) {
+    const std::vector<std::string> command = MenuCommand();
     std::vector<const char*> argv;
-    for (const std::string& word : MenuCommand()) {
+    for (const std::string& word : command) {
         argv.push_back(word.c_str());
     }
     const StartOptions options = ParseStartOptions(int(argv.size()), argv.data());
