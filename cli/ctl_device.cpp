@@ -166,6 +166,7 @@ void CtlDevice::Handle(const Job& job) {
     }
     CtlPacing pacing;
     pacing.stopping = &stopping_;
+    pacing.waiting = [&](int ms) { events_.Waiting(job.client, ms); };
     const CtlOutcome outcome = RunCtlRequest(link_, *reported_, request, pacing, true);
     events_.Answer(job.client, Format(request, outcome));
     if (reported_->WriteFailed() || TransportLost(link_)) {

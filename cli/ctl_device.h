@@ -25,13 +25,24 @@ public:
     virtual void RecordChanged(const std::string& line) = 0;
     // For every client: the link went down or came up.
     virtual void LinkNotice(const std::string& line) = 0;
+    // The command of `client` was sent and its catalogue wait of `ms` begins.
+    virtual void Waiting(uint64_t /*client*/, int /*ms*/) {}
+};
+
+// Where a listener of serve hands its clients' lines: the device's one queue.
+class CtlQueue {
+public:
+    virtual ~CtlQueue() = default;
+    virtual void Submit(uint64_t client, std::string line) = 0;
+    // A client that was cut off: its lines still waiting are dropped.
+    virtual void Forget(uint64_t client) = 0;
 };
 
 // The one thread that talks to the processor. It connects, takes the clients' lines in the
 // order they arrived and runs each to its end (probe, frame, pause, catalogue wait,
 // read-back) before the next, so frames never interleave. A dropped link is reopened with a
 // growing back-off; the thread leaves only when told to stop.
-class CtlDevice {
+class CtlDevice : public CtlQueue {
 public:
     struct Settings {
         int pollSeconds = 0;
@@ -41,14 +52,13 @@ public:
     };
 
     CtlDevice(ProcessorLink& link, Settings settings, CtlDeviceEvents& events);
-    ~CtlDevice();  // stops and joins
+    ~CtlDevice() override;  // stops and joins
     CtlDevice(const CtlDevice&) = delete;
     CtlDevice& operator=(const CtlDevice&) = delete;
 
     void Start();
-    void Submit(uint64_t client, std::string line);
-    // A client that was cut off: its lines still waiting are dropped.
-    void Forget(uint64_t client);
+    void Submit(uint64_t client, std::string line) override;
+    void Forget(uint64_t client) override;
     // Asks the thread to stop (the current wait is given up) and waits for it; the link is
     // closed afterwards.
     void Stop();

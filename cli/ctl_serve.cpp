@@ -4,7 +4,10 @@
 #include <map>
 #include <thread>
 
+#include "ctl_http.h"
+#include "ctl_login_delay.h"
 #include "ctl_request.h"
+#include "ctl_token.h"
 #include "processor_link.h"
 
 namespace {
@@ -39,10 +42,31 @@ public:
     class Session;
 
     Impl(ProcessorLink& link, const CtlOptions& options, std::ostream& log,
-         CtlDevice::Settings device, CtlServeLimits limits)
-        : options_(options), log_(log), limits_(limits), device_(link, device, *this) {}
+         CtlDevice::Settings device, CtlServeLimits limits, CtlServeAccess access)
+        : options_(options),
+          log_(log),
+          limits_(limits),
+          token_(access.token),
+          delay_(access.failedLoginDelayMs),
+          device_(link, device, *this) {
+        if (options_.httpPort >= 0) {
+            CtlHttpSettings http;
+            http.address = options_.httpAddress;
+            http.port = options_.httpPort;
+            http.hosts = options_.httpHosts;
+            http.token = access.token;
+            http.limits = access.http;
+            http.failedLoginDelayMs = access.failedLoginDelayMs;
+            http_ = std::make_unique<CtlHttpServer>(device_, http, [this](const std::string& line) {
+                asio::post(io_, [this, line] { log_ << line << "\n" << std::flush; });
+            });
+        }
+    }
 
     ~Impl() override {
+        if (http_) {
+            http_->Stop();
+        }
         device_.Stop();
         if (stopper_.joinable()) {
             stopper_.join();
@@ -50,6 +74,7 @@ public:
     }
 
     int Listen();
+    int HttpPort() const { return httpPort_; }
     void Run();
     void Stop() {
         asio::post(io_, [this] { Shutdown(); });
@@ -60,6 +85,7 @@ public:
     void SetWatching(uint64_t client, bool watching) override;
     void RecordChanged(const std::string& line) override;
     void LinkNotice(const std::string& line) override;
+    void Waiting(uint64_t client, int ms) override;
 
 private:
     void Accept();
@@ -72,11 +98,15 @@ private:
     CtlOptions options_;
     std::ostream& log_;
     CtlServeLimits limits_;
+    std::string token_;
     asio::io_context io_;
+    CtlLoginDelay delay_;
     tcp::acceptor acceptor_{io_};
     asio::steady_timer acceptRetry_{io_};
     asio::signal_set signals_{io_};
     CtlDevice device_;
+    std::unique_ptr<CtlHttpServer> http_;
+    int httpPort_ = -1;
     std::map<uint64_t, std::shared_ptr<Session>> sessions_;
     uint64_t nextClient_ = 1;
     bool stopping_ = false;
@@ -100,6 +130,8 @@ public:
 
     void Start() { Read(); }
     bool watching = false;
+    // Without a token every client is let in.
+    bool authenticated = false;
 
     void Send(const std::string& text) {
         if (closed_) {
@@ -181,6 +213,10 @@ private:
         std::string line(asio::buffers_begin(input_.data()),
                          asio::buffers_begin(input_.data()) + static_cast<long>(size) - 1);
         input_.consume(size);
+        if (line.find_first_not_of(" \t") != std::string::npos && !authenticated) {
+            Authenticate(line);
+            return;
+        }
         if (line.find_first_not_of(" \t") != std::string::npos) {
             if (++waiting_ > server_.limits_.waitingLines) {
                 CutOff("error more than " + std::to_string(server_.limits_.waitingLines) +
@@ -190,6 +226,26 @@ private:
             server_.device_.Submit(id_, std::move(line));
         }
         Read();
+    }
+
+    // The first line must be "auth TOKEN"; a wrong one is answered after the failed-login
+    // delay, and the connection closed.
+    void Authenticate(const std::string& line) {
+        const std::string word = "auth ";
+        if (line.rfind(word, 0) == 0 && CtlTokenMatches(line.substr(word.size()), server_.token_)) {
+            authenticated = true;
+            Send("ok authenticated");
+            Read();
+            return;
+        }
+        server_.log_ << "vuz460ctl serve: failed login from " << peer_ << "\n";
+        const std::string last = "error the first line must be auth TOKEN; closing";
+        auto self = shared_from_this();
+        const bool delayed = server_.delay_.After(
+            [self, last] { asio::post(self->server_.io_, [self, last] { self->Finish(last); }); });
+        if (!delayed) {
+            Finish(last);
+        }
     }
 
     void CutOff(const std::string& last) {
@@ -244,6 +300,12 @@ private:
 };
 
 int CtlServer::Impl::Listen() {
+    if (http_ && (httpPort_ = http_->Listen()) < 0) {
+        return -1;
+    }
+    if (options_.listenPort < 0 && http_) {
+        return 0;
+    }
     const int port = options_.listenPort >= 0 ? options_.listenPort : kDefaultServePort;
     const tcp::endpoint at(asio::ip::address_v4(options_.listenAddress),
                            static_cast<unsigned short>(port));
@@ -273,7 +335,12 @@ void CtlServer::Impl::Run() {
         }
     });
     device_.Start();
-    Accept();
+    if (http_) {
+        http_->Start();
+    }
+    if (acceptor_.is_open()) {
+        Accept();
+    }
     io_.run();
     if (stopper_.joinable()) {
         stopper_.join();
@@ -303,6 +370,7 @@ void CtlServer::Impl::Accept() {
         } else {
             const uint64_t id = nextClient_++;
             auto session = std::make_shared<Session>(*this, id, std::move(socket));
+            session->authenticated = token_.empty();
             sessions_[id] = session;
             session->Start();
         }
@@ -322,6 +390,9 @@ void CtlServer::Impl::Shutdown() {
     acceptRetry_.cancel();
     signals_.cancel(ignored);
     stopper_ = std::thread([this] {
+        if (http_) {
+            http_->Stop();
+        }
         device_.Stop();
         asio::post(io_, [this] {
             for (auto& session : Open()) session->Finish("bye: the server is stopping");
@@ -349,6 +420,12 @@ std::vector<std::shared_ptr<CtlServer::Impl::Session>> CtlServer::Impl::Open() c
 }
 
 void CtlServer::Impl::Answer(uint64_t client, std::string text) {
+    if (CtlHttpServer::Owns(client)) {
+        if (http_) {
+            http_->Answer(client, std::move(text));
+        }
+        return;
+    }
     asio::post(io_, [this, client, text = std::move(text)] {
         if (auto session = Find(client)) {
             session->Answered(text);
@@ -364,7 +441,16 @@ void CtlServer::Impl::SetWatching(uint64_t client, bool watching) {
     });
 }
 
+void CtlServer::Impl::Waiting(uint64_t client, int ms) {
+    if (http_ && CtlHttpServer::Owns(client)) {
+        http_->Waiting(client, ms);
+    }
+}
+
 void CtlServer::Impl::RecordChanged(const std::string& line) {
+    if (http_) {
+        http_->RecordChanged(line);
+    }
     asio::post(io_, [this, line] {
         for (auto& session : Open()) {
             if (session->watching) {
@@ -375,20 +461,31 @@ void CtlServer::Impl::RecordChanged(const std::string& line) {
 }
 
 void CtlServer::Impl::LinkNotice(const std::string& line) {
+    if (http_) {
+        http_->LinkNotice(line);
+    }
     asio::post(io_, [this, line] {
         log_ << "vuz460ctl serve: " << line << "\n" << std::flush;
-        for (auto& session : Open()) session->Send(line);
+        for (auto& session : Open()) {
+            if (session->authenticated) {
+                session->Send(line);
+            }
+        }
     });
 }
 
 CtlServer::CtlServer(ProcessorLink& link, const CtlOptions& options, std::ostream& log,
-                     CtlDevice::Settings device, CtlServeLimits limits)
-    : impl_(std::make_unique<Impl>(link, options, log, device, limits)) {}
+                     CtlDevice::Settings device, CtlServeLimits limits, CtlServeAccess access)
+    : impl_(std::make_unique<Impl>(link, options, log, device, limits, std::move(access))) {}
 
 CtlServer::~CtlServer() = default;
 
 int CtlServer::Listen() {
     return impl_->Listen();
+}
+
+int CtlServer::HttpPort() const {
+    return impl_->HttpPort();
 }
 
 void CtlServer::Run() {
@@ -400,18 +497,50 @@ void CtlServer::Stop() {
 }
 
 int ServeCtl(ProcessorLink& link, const CtlOptions& options, std::ostream& out, std::ostream& err) {
+    const bool line = options.listenPort >= 0 || options.httpPort < 0;
+    const bool http = options.httpPort >= 0;
+    CtlServeAccess access;
+    if (!options.tokenFile.empty()) {
+        std::string error;
+        if (!ReadCtlTokenFile(options.tokenFile, access.token, error)) {
+            err << "vuz460ctl: " << error << "\n";
+            return kCtlUsage;
+        }
+    } else if (options.newToken) {
+        access.token = NewCtlToken();
+    }
+    const auto beyond = [](uint32_t address) { return address >> 24 != 127; };
+    if (access.token.empty() &&
+        ((line && beyond(options.listenAddress)) || (http && beyond(options.httpAddress)))) {
+        const bool lineBeyond = line && beyond(options.listenAddress);
+        err << "vuz460ctl: serve will not listen on "
+            << Dotted(lineBeyond ? options.listenAddress : options.httpAddress)
+            << " without a token: anyone who reaches it could drive the processor. Give "
+               "--token-file FILE (a file only its owner may read, mode 0600, holding one word "
+               "of 16 or more characters) or --new-token (one made now and printed once); "
+               "or listen on 127.0.0.1\n";
+        return kCtlUsage;
+    }
     CtlDevice::Settings device;
     device.pollSeconds = options.pollSeconds;
-    CtlServer server(link, options, err, device);
+    const bool printToken = options.newToken;
+    const std::string token = access.token;
+    CtlServer server(link, options, err, device, {}, std::move(access));
     const int port = server.Listen();
     if (port < 0) {
         return kCtlUsage;
     }
-    if (options.listenAddress >> 24 != 127) {
-        err << "vuz460ctl serve: listening beyond this machine: anyone who reaches "
-            << Dotted(options.listenAddress) << ":" << port << " can drive the processor\n";
+    if (printToken) {
+        out << "token " << token << "\n";
     }
-    out << "listening on " << Dotted(options.listenAddress) << ":" << port << "\n" << std::flush;
+    if (line) {
+        out << "listening on " << Dotted(options.listenAddress) << ":" << port << "\n";
+    }
+    if (http) {
+        out << "http on http://" << Dotted(options.httpAddress) << ":" << server.HttpPort()
+            << "/\n";
+    }
+    out << std::flush;
     server.Run();
     return kCtlDone;
 }

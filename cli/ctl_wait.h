@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <ostream>
 
 // How a command's catalogue wait is kept.
@@ -9,6 +10,8 @@ struct CtlPacing {
     std::ostream* countdown = nullptr;
     // Set when the tool must stop: the rest of a wait is then given up.
     const std::atomic<bool>* stopping = nullptr;
+    // Told the length of a wait as it begins.
+    std::function<void(int ms)> waiting;
 };
 
 // Sleeps `ms` through the clock: in one piece when nobody watches, in steps of at most a
