@@ -68,7 +68,8 @@ function newRef() {
 function describeFailure(answer) {
   const t = T();
   const kind = answer.exit === 3 ? t.busy : answer.exit === 1 ? t.refused : t.linkFailed;
-  return `${kind}: ${answer.error || ""}`;
+  const error = answer.error || "";
+  return error.startsWith(kind) ? error : `${kind}: ${error}`;
 }
 
 async function send(key, command) {
@@ -266,7 +267,8 @@ function multiImage(r) {
   for (let i = 0; i < images; i++) {
     parts.push(group(t.source(i + 1), row(...INPUTS.map(([code, name]) =>
       button(`source-${i}-${code}`, name, `set-image-input ${i} ${code}`,
-        { latched: r.windowInput[i] === code, disabled: blockedByPartner(r, i, code),
+        { latched: r.windowInput[i] === code,
+          disabled: code !== r.windowInput[i] && blockedByPartner(r, i, code),
           ignore: () => code === r.windowInput[i] })))));
   }
   return parts;
