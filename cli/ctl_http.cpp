@@ -262,6 +262,7 @@ void CtlHttpServer::Impl::Stop() {
         std::lock_guard<std::mutex> lock(mutex_);
         changed_.notify_all();
     }
+    delay_.Cancel();
     listener_.stop();
     listener_.Close();
     if (thread_.joinable()) {
@@ -280,7 +281,8 @@ void Refuse(httplib::Response& res, int status, const std::string& message) {
 void Secure(httplib::Response& res) {
     res.set_header("Content-Security-Policy", kSecurityPolicy);
     res.set_header("X-Content-Type-Options", "nosniff");
-    res.set_header("Referrer-Policy", "no-referrer");
+    // "no-referrer" would make the browser send "Origin: null" with the login form.
+    res.set_header("Referrer-Policy", "same-origin");
     res.set_header("Cache-Control", "no-store");
 }
 

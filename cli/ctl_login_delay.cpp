@@ -14,12 +14,16 @@ constexpr size_t kMostWaiting = 64;
 CtlLoginDelay::CtlLoginDelay(int delayMs) : delayMs_(delayMs), thread_([this] { Loop(); }) {}
 
 CtlLoginDelay::~CtlLoginDelay() {
+    Cancel();
+    thread_.join();
+}
+
+void CtlLoginDelay::Cancel() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
 }
 
 bool CtlLoginDelay::After(std::function<void()> then) {

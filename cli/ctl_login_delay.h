@@ -21,6 +21,8 @@ public:
     bool After(std::function<void()> then);
     // The same, blocking the caller until its turn has passed.
     bool Wait();
+    // What waits runs at once, and nothing more is taken: for a server that is stopping.
+    void Cancel();
 
 private:
     void Loop();

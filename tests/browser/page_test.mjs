@@ -50,7 +50,8 @@ async function serve(simPort, args = []) {
   const { child, port } = await start("vuz460ctl",
     ["--tcp", `127.0.0.1:${simPort}`, "--id", "1", "serve", "--http", "127.0.0.1:0", ...args],
     /http on http:\/\/127\.0\.0\.1:(\d+)\//);
-  return { child, url: `http://127.0.0.1:${port}/` };
+  const token = child.lines.map((l) => l.match(/^token (\S+)$/)).find(Boolean);
+  return { child, url: `http://127.0.0.1:${port}/`, token: token && token[1] };
 }
 
 // Frames the simulator logged with this command code, e.g. "01".
@@ -68,7 +69,7 @@ async function waitUntil(test, what) {
 
 let browser;
 let profile;
-async function openPage(url, viewport = { width: 1280, height: 1000 }) {
+async function openPage(url, viewport = { width: 1280, height: 1000 }, link = true) {
   if (!browser) {
     profile = mkdtempSync(join(tmpdir(), "vuz460-chromium-"));
     const args = ["--disable-gpu", "--disable-quic", "--no-first-run",
@@ -81,7 +82,7 @@ async function openPage(url, viewport = { width: 1280, height: 1000 }) {
   const page = await browser.newPage();
   await page.setViewport(viewport);
   await page.goto(url);
-  await linked(page);
+  if (link) await linked(page);
   return page;
 }
 
@@ -226,6 +227,25 @@ const scenarios = {
     await page.waitForFunction(() => /Linked/.test(document.getElementById("link").textContent),
       { timeout: EVENT_TIMEOUT, polling: 100 });
     assert.match(await text(page, "#mode"), /App\.Mode1/);
+  },
+
+  // With a token the page asks for it once; a wrong one is said so and logged.
+  async login() {
+    const sim = await simulator();
+    const server = await serve(sim.port, ["--new-token"]);
+    assert.match(server.token, /^[0-9a-f]{32}$/);
+    const page = await openPage(server.url, undefined, false);
+    assert.match(page.url(), /\/login$/);
+    await page.type("#token", "not-the-token-at-all");
+    await Promise.all([page.waitForNavigation(), page.click("button[type=submit]")]);
+    assert.ok(await page.$eval("#failed", (p) => !p.hidden), "the failure is shown");
+    await waitUntil(() => /failed login from 127\.0\.0\.1/.test(server.child.stderrText),
+      "the failed login on standard error");
+    await page.type("#token", server.token);
+    await Promise.all([page.waitForNavigation(), page.click("button[type=submit]")]);
+    await linked(page);
+    await press(page, "input-0");
+    await waitLatched(page, "input-0");
   },
 
   // At 360 px nothing runs off the side and every button can be hit with a thumb.
