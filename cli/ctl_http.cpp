@@ -339,7 +339,9 @@ bool CtlHttpServer::Impl::Admit(const httplib::Request& req, httplib::Response& 
     }
     if (req.method != "GET" && req.method != "HEAD" &&
         !CtlOriginAllowed(req.get_header_value("Origin"), req.has_header("Origin"), host)) {
-        Refuse(res, 403, "a page of another site may not drive the processor");
+        Refuse(res, 403,
+               "a page of another site (" + req.get_header_value("Origin").substr(0, 80) +
+                   ") may not drive the processor at " + host.substr(0, 80));
         return false;
     }
     const bool open = req.path == "/login" || req.path == "/login.js" || req.path == "/page.css";

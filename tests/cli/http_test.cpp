@@ -89,10 +89,11 @@ public:
         FAIL() << "the link never came up";
     }
 
-    std::string Log() {
-        // The log is written on the server's I/O thread; a request answered after it was
-        // written orders the read.
-        Ask(Get("/api/status", Bearer()));
+    // The log is written on the server's I/O thread: it is read once the server has stopped.
+    std::string StopAndLog() {
+        server_->Stop();
+        run_.join();
+        server_.reset();
         return log_.str();
     }
 
@@ -209,7 +210,7 @@ TEST_F(HttpTest, AFailedLoginIsDelayedAndLoggedWithThePeer) {
     EXPECT_EQ(reply.headers.at("location"), "/login#failed");
     EXPECT_EQ(reply.headers.count("set-cookie"), 0u);
     EXPECT_EQ(clock_.clock.Count(1000), 1) << "the failed-login delay";
-    EXPECT_NE(Log().find("vuz460ctl serve: failed login from 127.0.0.1"), std::string::npos)
+    EXPECT_NE(StopAndLog().find("vuz460ctl serve: failed login from 127.0.0.1"), std::string::npos)
         << log_.str();
 }
 
@@ -382,7 +383,7 @@ TEST_F(HttpTest, TheLineProtocolWantsAuthFirst) {
     EXPECT_EQ(right.ReadLine(), "ok authenticated");
     right.SendLine("probe");
     EXPECT_EQ(right.ReadLine(), "ok idle");
-    EXPECT_NE(Log().find("failed login from 127.0.0.1:"), std::string::npos);
+    EXPECT_NE(StopAndLog().find("failed login from 127.0.0.1:"), std::string::npos);
 }
 
 // --- Tokens ----------------------------------------------------------------------------
