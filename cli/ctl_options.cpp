@@ -129,9 +129,15 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             }
         } else if (word == "--http") {
             std::string host;
-            if (!takeValue() || !ParseEndpoint(value, false, 0, host, o.httpAddress, o.httpPort)) {
+            const bool hasValue = takeValue();
+            // A port alone is on loopback.
+            const std::string endpoint = value.find(':') == std::string::npos || value[0] == ':'
+                                             ? "127.0.0.1:" + value.substr(value[0] == ':' ? 1 : 0)
+                                             : value;
+            if (!hasValue || value.empty() ||
+                !ParseEndpoint(endpoint, false, 0, host, o.httpAddress, o.httpPort)) {
                 error =
-                    "--http must be ADDR:PORT with an IPv4 address and a port 0..65535, got \"" +
+                    "--http must be [ADDR:]PORT with an IPv4 address and a port 0..65535, got \"" +
                     value + "\"";
                 return false;
             }

@@ -104,6 +104,7 @@ function button(key, text, command, options = {}) {
   b.type = "button";
   b.textContent = text;
   b.dataset.key = key;
+  b.dataset.label = text;
   b.setAttribute("aria-pressed", options.latched ? "true" : "false");
   const entry = pressed.get(key);
   if (entry) {
@@ -414,9 +415,16 @@ $("language").addEventListener("click", () => {
   language = null;
   send("language", `set-language ${next}`);
 });
-// The countdowns move on their own between events.
+// The countdowns move on their own between events; only their texts change, so that a press
+// never lands on a button that is being replaced.
 setInterval(() => {
-  if (pressed.size || others.size) render();
+  if (!pressed.size && !others.size) return;
+  renderActivity();
+  for (const [key, entry] of pressed) {
+    const b = document.querySelector(`button[data-key="${key}"]`);
+    const left = Math.ceil((entry.waitUntil - Date.now()) / 1000);
+    if (b) b.textContent = left > 0 ? `${b.dataset.label} ${left}s` : b.dataset.label;
+  }
 }, 500);
 render();
 connect();

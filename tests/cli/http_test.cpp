@@ -386,6 +386,21 @@ TEST_F(HttpTest, TheLineProtocolWantsAuthFirst) {
     EXPECT_NE(StopAndLog().find("failed login from 127.0.0.1:"), std::string::npos);
 }
 
+TEST(CtlHttpOption, APortAloneIsOnLoopback) {
+    for (const std::string& value : {"8460", ":8460", "127.0.0.1:8460"}) {
+        CtlOptions o;
+        std::string error;
+        ASSERT_TRUE(ParseCtlWords({"serve", "--http", value}, false, o, error)) << error;
+        EXPECT_EQ(o.httpAddress, 0x7F000001u) << value;
+        EXPECT_EQ(o.httpPort, 8460) << value;
+    }
+    CtlOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCtlWords({"serve", "--http", "0.0.0.0:0"}, false, o, error));
+    EXPECT_EQ(o.httpAddress, 0u);
+    EXPECT_EQ(o.httpPort, 0);
+}
+
 // --- Tokens ----------------------------------------------------------------------------
 
 TEST(CtlToken, ComparisonAndFreshTokens) {
