@@ -42,6 +42,8 @@ constexpr size_t kLongestRef = 32;
 const char* const kCookie = "vuz460session";
 // The read-backs the HTTP side asks for itself; nobody waits for their answers.
 constexpr uint64_t kReadBackClient = CtlHttpServer::kFirstClient;
+// The version read after each link-up: the page names the first wipe by it.
+constexpr uint64_t kVersionClient = kReadBackClient + 1;
 
 const char* const kSecurityPolicy =
     "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
@@ -189,10 +191,11 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    uint64_t nextClient_ = kReadBackClient + 1;
+    uint64_t nextClient_ = kVersionClient + 1;
     std::map<uint64_t, Pending> pending_;
     Json record_;  // null until the first read-back
     bool linkUp_ = false;
+    Json version_;  // null until read
     std::string linkText_ = "link down: not connected yet";
     // The events of the last while, numbered; streams read them from where they stand.
     std::deque<std::string> events_;
@@ -459,6 +462,7 @@ Json CtlHttpServer::Impl::State() const {
     return {{"link", {{"up", linkUp_}, {"text", linkText_}}},
             {"record", record_},
             {"pending", pending},
+            {"version", version_},
             {"resolutions", resolutions}};
 }
 
@@ -573,6 +577,14 @@ void CtlHttpServer::Impl::Events(const httplib::Request& req, httplib::Response&
 
 void CtlHttpServer::Impl::Answered(uint64_t client, std::string text) {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (client == kVersionClient) {
+        const Json answer = Json::parse(text, nullptr, false);
+        if (answer.is_object() && answer.contains("version")) {
+            version_ = answer["version"];
+            Publish("version", version_);
+        }
+        return;
+    }
     auto found = pending_.find(client);
     if (found == pending_.end()) {
         return;
@@ -614,10 +626,16 @@ void CtlHttpServer::Impl::RecordChanged(const std::string& line) {
 }
 
 void CtlHttpServer::Impl::LinkNotice(const std::string& line) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    linkUp_ = line.rfind("link up", 0) == 0;
-    linkText_ = line;
-    Publish("link", {{"up", linkUp_}, {"text", linkText_}});
+    bool up = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        up = linkUp_ = line.rfind("link up", 0) == 0;
+        linkText_ = line;
+        Publish("link", {{"up", linkUp_}, {"text", linkText_}});
+    }
+    if (up) {
+        queue_.Submit(kVersionClient, "--json version");
+    }
 }
 
 CtlHttpServer::CtlHttpServer(CtlQueue& queue, CtlHttpSettings settings,

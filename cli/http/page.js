@@ -208,7 +208,7 @@ function switcher(r) {
   parts.push(group(t.switchMode, switchModeRow(r, pip)));
   const wipesOff = WIPES_OFF.includes(r.resolution);
   const names = t.effects.slice();
-  if ((r.firmwareVersion || 0) >= 115) names[2] = t.effectMiddle;
+  if ((state.version || 0) >= 115) names[2] = t.effectMiddle;
   parts.push(group(t.effect, row(...names.map((name, i) => {
     const e = i + 1;
     return button(`effect-${e}`, name, `set-transition ${e === 1 ? 0 : 1} ${e}`,
@@ -396,6 +396,10 @@ function connect() {
   });
   events.addEventListener("record", (e) => {
     state.record = JSON.parse(e.data);
+    render();
+  });
+  events.addEventListener("version", (e) => {
+    state.version = JSON.parse(e.data);
     render();
   });
   events.addEventListener("link", (e) => {

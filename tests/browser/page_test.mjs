@@ -117,6 +117,8 @@ const scenarios = {
     const { url } = await serve(sim.port);
     const page = await openPage(url);
     assert.ok(await latched(page, "input-1"), "HDMI is the simulator's first input");
+    await page.waitForFunction(() => /Slip:M->B/.test(document.getElementById("controls").textContent),
+      { timeout: EVENT_TIMEOUT, polling: 100 });  // the simulator reports version 115
     await shot(page, "http_switcher_en");
     await press(page, "input-0");
     await page.waitForSelector('button[data-key="input-0"].pending');

@@ -81,7 +81,10 @@ public:
     void WaitForLink() {
         for (int i = 0; i < 200; ++i) {
             const HttpClient::Reply reply = Ask(Get("/api/status", Bearer()));
-            if (reply.status == 200 && Json::parse(reply.body)["link"]["up"] == true) {
+            // Up, and the version read that follows a link-up done, so that the tests see
+            // only the exchanges they make.
+            if (reply.status == 200 && Json::parse(reply.body)["link"]["up"] == true &&
+                Json::parse(reply.body)["version"].is_number()) {
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -387,7 +390,7 @@ TEST_F(HttpTest, TheLineProtocolWantsAuthFirst) {
 }
 
 TEST(CtlHttpOption, APortAloneIsOnLoopback) {
-    for (const std::string& value : {"8460", ":8460", "127.0.0.1:8460"}) {
+    for (const char* value : {"8460", ":8460", "127.0.0.1:8460"}) {
         CtlOptions o;
         std::string error;
         ASSERT_TRUE(ParseCtlWords({"serve", "--http", value}, false, o, error)) << error;
