@@ -277,7 +277,18 @@ try {
   }
 } finally {
   if (browser) await browser.close();
-  for (const child of children) child.kill("SIGTERM");
+  // The programs end on SIGTERM; under the sanitizer lanes their reports fail the scenario.
+  for (const child of children) {
+    if (child.exitCode === null && child.signalCode === null) {
+      const ended = new Promise((resolve) => child.once("exit", resolve));
+      child.kill("SIGTERM");
+      await ended;
+    }
+    if (/Sanitizer|runtime error/.test(child.stderrText)) {
+      failed = true;
+      console.error(`--- ${child.spawnargs.join(" ")}\n${child.stderrText}`);
+    }
+  }
   if (profile) rmSync(profile, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);
