@@ -46,12 +46,13 @@ async function simulator(args = [], port = 0) {
   return { child, port: bound };
 }
 
-async function serve(simPort, args = []) {
+async function serve(simPort, args = [], httpPort = 0) {
   const { child, port } = await start("vuz460ctl",
-    ["--tcp", `127.0.0.1:${simPort}`, "--id", "1", "serve", "--http", "127.0.0.1:0", ...args],
+    ["--tcp", `127.0.0.1:${simPort}`, "--id", "1", "serve", "--http", `127.0.0.1:${httpPort}`,
+      ...args],
     /http on http:\/\/127\.0\.0\.1:(\d+)\//);
   const token = child.lines.map((l) => l.match(/^token (\S+)$/)).find(Boolean);
-  return { child, url: `http://127.0.0.1:${port}/`, token: token && token[1] };
+  return { child, port, url: `http://127.0.0.1:${port}/`, token: token && token[1] };
 }
 
 // Frames the simulator logged with this command code, e.g. "01".
@@ -172,6 +173,32 @@ const scenarios = {
     sim = await simulator([], port);
     await linked(page);
     assert.ok(!(await page.$eval('button[data-key="input-0"]', (b) => b.disabled)));
+  },
+
+  // The server goes away and comes back: the page says so and picks up the state by itself,
+  // including what changed meanwhile.
+  async serverRestart() {
+    const sim = await simulator();
+    const first = await serve(sim.port);
+    const page = await openPage(first.url);
+    const stopped = new Promise((resolve) => first.child.once("exit", resolve));
+    first.child.kill("SIGTERM");
+    await stopped;
+    await page.waitForFunction(() => /Lost the server/.test(
+      document.getElementById("link").textContent), { timeout: EVENT_TIMEOUT, polling: 100 });
+    const again = await serve(sim.port, ["--listen", "127.0.0.1:0"], first.port);
+    const line = await new Promise((resolve, reject) => {
+      const match = again.child.lines.map((l) => l.match(/listening on 127\.0\.0\.1:(\d+)/))
+        .find(Boolean);
+      if (match) resolve(Number(match[1])); else reject(new Error("no line port"));
+    });
+    const { Socket } = await import("node:net");
+    const client = new Socket();
+    await new Promise((resolve) => client.connect(line, "127.0.0.1", resolve));
+    client.write("select-input dvi\n");
+    await waitLatched(page, "input-2");
+    client.destroy();
+    assert.match(await text(page, "#link"), /Linked/);
   },
 
   // A busy processor refuses in words; nothing is shown as done.
