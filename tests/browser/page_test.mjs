@@ -277,17 +277,20 @@ const scenarios = {
     await waitLatched(page, "input-0");
   },
 
-  // At 360 px nothing runs off the side and every button can be hit with a thumb.
+  // At 360 px nothing runs off the side and every button can be hit with a thumb, in the
+  // switcher and in the mode with the most controls.
   async phone() {
-    const sim = await simulator();
-    const { url } = await serve(sim.port);
-    const page = await openPage(url, { width: 360, height: 740, isMobile: true, hasTouch: true });
-    const width = await page.evaluate(() => document.documentElement.scrollWidth);
-    assert.ok(width <= 360, `the page is ${width} px wide`);
-    const smallest = await page.$$eval("button", (bs) =>
-      Math.min(...bs.map((b) => b.getBoundingClientRect().height)));
-    assert.ok(smallest >= 44, `a button is only ${smallest} px high`);
-    await shot(page, "http_phone_en");
+    for (const mode of ["0", "4"]) {
+      const sim = await simulator(["--mode", mode]);
+      const { url } = await serve(sim.port);
+      const page = await openPage(url, { width: 360, height: 740, isMobile: true, hasTouch: true });
+      const width = await page.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(width <= 360, `App. Mode index ${mode}: the page is ${width} px wide`);
+      const smallest = await page.$$eval("button", (bs) =>
+        Math.min(...bs.map((b) => b.getBoundingClientRect().height)));
+      assert.ok(smallest >= 44, `App. Mode index ${mode}: a button is only ${smallest} px high`);
+      if (mode === "0") await shot(page, "http_phone_en");
+    }
   },
 };
 
