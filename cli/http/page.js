@@ -407,10 +407,23 @@ function connect() {
     render();
   });
   events.addEventListener("command", (e) => onCommand(JSON.parse(e.data)));
-  // The browser reconnects on its own; the first event then is the whole state again.
-  events.addEventListener("error", () => {
+  // The browser reconnects on its own after a lost connection; the first event then is the
+  // whole state again. After a refusal (a new server that forgot the login, too many
+  // streams) it gives up, and the page starts over itself.
+  events.addEventListener("error", async () => {
     serverLost = true;
     render();
+    if (events.readyState !== EventSource.CLOSED) return;
+    try {
+      const response = await fetch("/api/status", { credentials: "same-origin" });
+      if (response.status === 401) {
+        location.href = "/login";
+        return;
+      }
+    } catch (error) {
+      // The server is away: try again below.
+    }
+    setTimeout(connect, 2000);
   });
 }
 

@@ -275,6 +275,14 @@ const scenarios = {
     await linked(page);
     await press(page, "input-0");
     await waitLatched(page, "input-0");
+
+    // A new server forgets the login: the page goes back to the login page by itself.
+    const stopped = new Promise((resolve) => server.child.once("exit", resolve));
+    server.child.kill("SIGTERM");
+    await stopped;
+    await serve(sim.port, ["--new-token"], server.port);
+    await page.waitForFunction(() => location.pathname === "/login",
+      { timeout: EVENT_TIMEOUT, polling: 100 });
   },
 
   // At 360 px nothing runs off the side and every button can be hit with a thumb, in the
