@@ -275,44 +275,58 @@ function multiImage(r) {
   return parts;
 }
 
+// Built once per language and then only updated: a slider replaced under a finger would end
+// the drag.
+let slidersBuiltFor = null;
+
 function pictureSliders(r) {
   const t = T();
   const sliders = [["brightness", t.brightness, 100, "set-brightness"],
     ["contrast", t.contrast, 100, "set-contrast"], ["colour", t.colour, 100, "set-colour"],
     ["outputBrightness", t.outputBrightness, 32, "set-output-brightness"]];
   const section = $("picture");
-  section.replaceChildren();
-  const h = document.createElement("h2");
-  h.textContent = t.picture;
-  section.append(h);
-  for (const [field, label, max, command] of sliders) {
-    const wrap = document.createElement("div");
-    wrap.className = "slider";
-    const l = document.createElement("label");
-    l.htmlFor = `slider-${field}`;
-    l.textContent = `${label} (0~${max})`;
-    const input = document.createElement("input");
-    input.type = "range";
-    input.id = `slider-${field}`;
-    input.min = 0;
-    input.max = max;
-    const out = document.createElement("output");
-    const value = sliding && sliding.field === field ? sliding.value : r[field];
-    input.value = value == null ? 0 : value;
-    out.textContent = value == null ? "–" : value;
-    input.disabled = !state.link.up || r[field] == null || pressed.has(`slider-${field}`);
-    if (pressed.has(`slider-${field}`)) input.classList.add("pending");
-    input.addEventListener("input", () => {
-      sliding = { field, value: Number(input.value) };
-      out.textContent = input.value;
-    });
-    // Sent once, when the finger lifts: the processor is paced by time.
-    input.addEventListener("change", () => {
-      sliding = null;
-      send(`slider-${field}`, `${command} ${input.value}`);
-    });
-    wrap.append(l, input, out);
-    section.append(wrap);
+  if (slidersBuiltFor !== currentLanguage() || !section.firstChild) {
+    slidersBuiltFor = currentLanguage();
+    section.replaceChildren();
+    const h = document.createElement("h2");
+    h.textContent = t.picture;
+    section.append(h);
+    for (const [field, label, max, command] of sliders) {
+      const wrap = document.createElement("div");
+      wrap.className = "slider";
+      const l = document.createElement("label");
+      l.htmlFor = `slider-${field}`;
+      l.textContent = `${label} (0~${max})`;
+      const input = document.createElement("input");
+      input.type = "range";
+      input.id = `slider-${field}`;
+      input.min = 0;
+      input.max = max;
+      const out = document.createElement("output");
+      out.id = `value-${field}`;
+      input.addEventListener("input", () => {
+        sliding = { field, value: Number(input.value) };
+        out.textContent = input.value;
+      });
+      // Sent once, when the finger lifts: the processor is paced by time.
+      input.addEventListener("change", () => {
+        sliding = null;
+        send(`slider-${field}`, `${command} ${input.value}`);
+      });
+      wrap.append(l, input, out);
+      section.append(wrap);
+    }
+  }
+  for (const [field] of sliders) {
+    const input = $(`slider-${field}`);
+    const out = $(`value-${field}`);
+    const key = `slider-${field}`;
+    if (!(sliding && sliding.field === field)) {
+      input.value = r[field] == null ? 0 : r[field];
+      out.textContent = r[field] == null ? "–" : r[field];
+    }
+    input.disabled = !state.link.up || r[field] == null || pressed.has(key);
+    input.classList.toggle("pending", pressed.has(key));
   }
 }
 
@@ -357,6 +371,7 @@ function render() {
   if (!r || r.appMode == null || !r.windowInput) {
     main.replaceChildren(caption(T().noRecord));
     $("picture").replaceChildren();
+    slidersBuiltFor = null;
     return;
   }
   main.dataset.appMode = r.appMode;

@@ -137,6 +137,7 @@ const scenarios = {
     const sim = await simulator();
     const { url } = await serve(sim.port);
     const page = await openPage(url);
+    const slider = await page.$("#slider-brightness");
     await page.$eval("#slider-brightness", (input) => {
       input.value = "30";
       input.dispatchEvent(new Event("input"));
@@ -146,6 +147,8 @@ const scenarios = {
     assert.match(framesWithCode(sim, "08")[0], /90 01 08 00 1e /i);
     await page.waitForFunction(() => document.querySelector("#slider-brightness").value === "30" &&
       !document.querySelector("#slider-brightness").disabled, { timeout: EVENT_TIMEOUT, polling: 100 });
+    assert.ok(await slider.evaluate((e) => e.isConnected),
+      "the slider is updated in place, never replaced under a finger");
   },
 
   // A change made on one page shows on the other.
