@@ -1,9 +1,6 @@
 #include "ctl_http.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <poll.h>
-#include <sys/socket.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -16,6 +13,7 @@
 
 #include "codes.h"
 #include "ctl_http_assets.h"
+#include "ctl_http_listener.h"
 #include "ctl_login_delay.h"
 #include "ctl_token.h"
 
@@ -24,13 +22,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 using SteadyClock = std::chrono::steady_clock;
 
-// A request must arrive whole within this time, however slowly its bytes trickle in.
-constexpr auto kRequestTime = std::chrono::seconds(10);
-constexpr int kReadTimeoutMs = 5000;
-constexpr int kWriteTimeoutMs = 5000;
-constexpr int kKeepAliveMs = 5000;
-// The keep-alive wait looks this often whether the server is stopping.
-constexpr int kStopCheckMs = 100;
 // An event stream says something this often, so a browser that vanished frees its worker.
 constexpr auto kHeartbeat = std::chrono::seconds(15);
 // A command waits its turn behind the others' waits, the longest of which is 60 s.
@@ -54,69 +45,6 @@ std::string Dotted(uint32_t a) {
            std::to_string(a >> 8 & 255) + "." + std::to_string(a & 255);
 }
 
-// A socket as the library's request reader sees it, with a deadline for the whole request.
-class PeerStream : public httplib::Stream {
-public:
-    explicit PeerStream(int fd) : fd_(fd) {}
-
-    void StartRequest() { deadline_ = SteadyClock::now() + kRequestTime; }
-
-    bool is_readable() const override { return Ready(POLLIN, ReadWait()); }
-    bool is_writable() const override { return Ready(POLLOUT, kWriteTimeoutMs); }
-    ssize_t read(char* ptr, size_t size) override {
-        if (!is_readable()) {
-            return -1;
-        }
-        return recv(fd_, ptr, size, 0);
-    }
-    ssize_t write(const char* ptr, size_t size) override {
-        if (!is_writable()) {
-            return -1;
-        }
-        return send(fd_, ptr, size, MSG_NOSIGNAL);
-    }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        Address(getpeername, ip, port);
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        Address(getsockname, ip, port);
-    }
-    socket_t socket() const override { return fd_; }
-
-private:
-    int ReadWait() const {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
-        return static_cast<int>(std::clamp<long long>(left.count(), 0, kReadTimeoutMs));
-    }
-    bool Ready(short events, int ms) const {
-        pollfd wait{fd_, events, 0};
-        return poll(&wait, 1, ms) > 0 && (wait.revents & (events | POLLHUP | POLLERR));
-    }
-    template <typename F>
-    void Address(F get, std::string& ip, int& port) const {
-        sockaddr_in addr{};
-        socklen_t size = sizeof addr;
-        if (get(fd_, reinterpret_cast<sockaddr*>(&addr), &size) == 0) {
-            char text[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &addr.sin_addr, text, sizeof text);
-            ip = text;
-            port = ntohs(addr.sin_port);
-        }
-    }
-
-    int fd_;
-    SteadyClock::time_point deadline_{};
-};
-
-std::string PeerOf(int fd) {
-    PeerStream stream(fd);
-    std::string ip;
-    int port = 0;
-    stream.get_remote_ip_and_port(ip, port);
-    return ip;
-}
-
 }  // namespace
 
 class CtlHttpServer::Impl {
@@ -127,7 +55,7 @@ public:
           log_(std::move(log)),
           peers_(settings_.limits),
           delay_(settings_.failedLoginDelayMs),
-          listener_(*this) {
+          listener_(peers_, stopping_, log_) {
         Route();
     }
 
@@ -143,25 +71,6 @@ public:
     void Waiting(uint64_t client, int ms);
 
 private:
-    // The library's server, with each connection admitted by the peer limits first.
-    class Listener : public httplib::Server {
-    public:
-        explicit Listener(Impl& owner) : owner_(owner) {}
-
-        // Also before the accept loop has begun, which stop() alone would miss.
-        void Close() {
-            const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
-            if (sock != INVALID_SOCKET) {
-                shutdown(sock, SHUT_RDWR);
-                close(sock);
-            }
-        }
-
-    private:
-        bool process_and_close_socket(socket_t sock) override;
-        Impl& owner_;
-    };
-
     struct Pending {
         std::string command;
         std::string ref;
@@ -185,9 +94,9 @@ private:
     std::function<void(const std::string&)> log_;
     CtlPeerLimits peers_;
     CtlLoginDelay delay_;
-    Listener listener_;
-    std::thread thread_;
     std::atomic<bool> stopping_{false};
+    CtlHttpListener listener_;
+    std::thread thread_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -203,45 +112,6 @@ private:
     std::set<std::string> sessions_;
     std::deque<std::string> sessionOrder_;
 };
-
-bool CtlHttpServer::Impl::Listener::process_and_close_socket(socket_t sock) {
-    const std::string peer = PeerOf(sock);
-    if (!owner_.peers_.EnterConnection(peer)) {
-        static const std::string kFull =
-            "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Type: "
-            "text/plain\r\nContent-Length: 21\r\n\r\ntoo many connections\n";
-        send(sock, kFull.data(), kFull.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        shutdown(sock, SHUT_RDWR);
-        close(sock);
-        owner_.log_("vuz460ctl serve: HTTP client " + peer + " refused: too many connections");
-        return true;
-    }
-    PeerStream stream(sock);
-    bool served = true;
-    for (size_t left = keep_alive_max_count_; left > 0 && !owner_.stopping_; --left) {
-        if (left < keep_alive_max_count_) {
-            int waited = 0;
-            pollfd wait{sock, POLLIN, 0};
-            while (waited < kKeepAliveMs && !owner_.stopping_ &&
-                   poll(&wait, 1, kStopCheckMs) == 0) {
-                waited += kStopCheckMs;
-            }
-            if (waited >= kKeepAliveMs || owner_.stopping_ || !(wait.revents & POLLIN)) {
-                break;
-            }
-        }
-        stream.StartRequest();
-        bool closed = false;
-        served = process_request(stream, left == 1, closed, [](httplib::Request&) {});
-        if (!served || closed) {
-            break;
-        }
-    }
-    shutdown(sock, SHUT_RDWR);
-    close(sock);
-    owner_.peers_.LeaveConnection(peer);
-    return served;
-}
 
 int CtlHttpServer::Impl::Listen() {
     const std::string address = Dotted(settings_.address);
