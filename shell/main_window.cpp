@@ -13,6 +13,7 @@
 #include "clickable_picture.h"
 #include "clock.h"
 #include "colour/others.h"
+#include "communication/connect_failure.h"
 #include "communication/information.h"
 #include "connect.h"
 #include "dialog_units.h"
@@ -254,7 +255,17 @@ void CCVUZ460Dlg::RunConnect() {
 void CCVUZ460Dlg::ConnectWorker() {
     if (Connect(*theLink) == 0) {
         SleepMs(kConnectFailurePauseMs);
-        ShowMessage(this, TextKey::kConnectDeviceFailed, TextKey::kTitleSystemMessage);
+        // The same reason as the Communication page gives, so that a refused port (the
+        // dialout group, most often) is mended without opening that page first.
+        const int language = UiChinese() ? 1 : 0;
+        QString text = UiText(TextKey::kConnectDeviceFailed, language);
+        if (theLink->useSerial != 0) {
+            if (const QString reason = SerialFailureReason(*theLink, language != 0);
+                !reason.isEmpty()) {
+                text += QLatin1Char('\n') + reason;
+            }
+        }
+        ShowMessage(this, text, language != 0, UiText(TextKey::kTitleSystemMessage, language));
     }
 }
 
