@@ -1,6 +1,9 @@
 #include "ctl.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "ctl_help.h"
 #include "ctl_serve.h"
 #include "ctl_settings_file.h"
+#include "ctl_setup.h"
 #include "processor_link.h"
 #include "trace.h"
 
@@ -52,6 +56,9 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     }
     if (CheckCtlRequest(request, false, error) != kCtlDone) {
         return UsageError(err, error);
+    }
+    if (IsSetupCommand(o.command) && !LoadSetupFile(request, err)) {
+        return kCtlUsage;
     }
     SetFrameTraceOff(o.quiet);
     CtlSettingsFile settings;
@@ -109,6 +116,15 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     }
     CtlPacing pacing;
     pacing.countdown = countdown ? &err : nullptr;
+    // Only someone at a terminal can answer a question; scripts confirm with --yes.
+    if (isatty(STDIN_FILENO) == 1 && countdown) {
+        pacing.confirm = [&err](const std::string& question) {
+            err << question << " [y/N] " << std::flush;
+            std::string answer;
+            std::getline(std::cin, answer);
+            return answer == "y" || answer == "Y" || answer == "yes";
+        };
+    }
     CtlOutcome outcome = RunCtlRequest(link, reported, request, pacing, false);
     Print(request, outcome, out, err);
     link.connected = 0;

@@ -37,7 +37,7 @@ std::string CtlUsage() {
          "                 [--force] COMMAND [ARGS...]\n"
          "       vuz460ctl [--serial PORT | --tcp HOST:PORT] [--id N] serve [--listen ADDR:PORT]\n"
          "                 [--http [ADDR:]PORT] [--http-host NAME]... [--token-file FILE |\n"
-         "                 --new-token] [--poll SECONDS]\n"
+         "                 --new-token] [--poll SECONDS] [--idle-timeout SECONDS]\n"
          "(the options may also follow the command; -- ends them)\n"
          "\n"
          "Connects as the control program does (transport, then the full read-back), runs one\n"
@@ -57,6 +57,10 @@ std::string CtlUsage() {
          "                  memories, layer and image inputs and the VGA adjustment\n"
          "  --all           status: also read every border and every window of the memory in\n"
          "                  use, which the read-back of the App. Mode leaves out\n"
+         "  --all-memories  backup, diff, restore: read the windows of every memory, recalling\n"
+         "                  M1..M4 in turn (the wall changes), then the memory in use again\n"
+         "  --dry-run       restore: show the difference and send nothing\n"
+         "  --yes           restore: send without asking; backup: recall without asking\n"
          "  --listen ADDR:PORT  serve: the address and port to listen on (default\n"
          "                  127.0.0.1:"
       << kDefaultServePort
@@ -69,6 +73,8 @@ std::string CtlUsage() {
          "                  owner may read (mode 0600); needed beyond loopback\n"
          "  --new-token     serve: make a token at start and print it once\n"
          "  --poll SECONDS  serve: read the state when the link was idle this long (1..3600)\n"
+         "  --idle-timeout SECONDS  serve: close a client that sent no line this long and\n"
+         "                  neither watches nor waits (0..86400, default 300, 0 = never)\n"
          "  --config FILE   the settings file to read instead of looking for one\n"
          "  --verbose       say which settings file was read\n"
          "  --quiet         no trace of the frames on standard error\n"
@@ -88,11 +94,20 @@ std::string CtlUsage() {
         s << "\n";
     }
     s << "\n"
+         "Setup files (the whole configuration as one JSON file, FILE - for standard output or\n"
+         "input):\n"
+         "  backup FILE            save the configuration of the processor\n"
+         "  diff FILE              the fields where the processor and the file differ\n"
+         "  restore FILE           show the difference, then send only what differs once\n"
+         "                         confirmed (--yes), keeping every wait; read back afterwards\n"
+         "\n"
          "Serving (one link kept open for show-control systems):\n"
          "  serve                  keep the link open and take these commands from TCP clients,\n"
          "                         one per line, each answered with one line (ok, error or\n"
-         "                         JSON); clients may also send watch, unwatch and help;\n"
-         "                         with a token the first line must be auth TOKEN\n"
+         "                         JSON); clients may also send watch, unwatch, notices on|off\n"
+         "                         and help; backup answers the document, diff and restore\n"
+         "                         take it on the same line; with a token the first line\n"
+         "                         must be auth TOKEN\n"
          "\n"
          "INPUT is SDI, HDMI, DVI, VGA, V2 or V1 in any case, or its code 0..5. Numbers are\n"
          "decimal or hexadecimal with 0x. Window values (W H HSTART VSTART) are device values\n"
@@ -109,7 +124,8 @@ std::string CtlUsage() {
       << Numbered(kResolutionTexts, kResolutionCount, "  ") << "APPMODE:\n"
       << Numbered(kAppModeTextsEn, kAppModeCount, "  ")
       << "\n"
-         "Exit status: 0 done, 1 bad usage or a value out of range, 2 the link failed (refused,\n"
-         "no answer, wrong device ID), 3 busy (Device working).\n";
+         "Exit status: 0 done, 1 bad usage, a value out of range or a refused setup file, 2 the\n"
+         "link failed (refused, no answer, wrong device ID), 3 busy (Device working), 4 a setup\n"
+         "file differs (diff, restore --dry-run) or a restore was not confirmed or did not take.\n";
     return s.str();
 }

@@ -32,7 +32,7 @@ constexpr size_t kLongestCommand = 256;
 constexpr size_t kLongestRef = 32;
 const char* const kCookie = "vuz460session";
 // The read-backs the HTTP side asks for itself; nobody waits for their answers.
-constexpr uint64_t kReadBackClient = CtlHttpServer::kFirstClient;
+constexpr uint64_t kReadBackClient = 1;
 // The version read after each link-up: the page names the first wipe by it.
 constexpr uint64_t kVersionClient = kReadBackClient + 1;
 
@@ -49,7 +49,7 @@ std::string Dotted(uint32_t a) {
 
 class CtlHttpServer::Impl {
 public:
-    Impl(CtlQueue& queue, CtlHttpSettings settings, std::function<void(const std::string&)> log)
+    Impl(CtlHttpQueue& queue, CtlHttpSettings settings, std::function<void(const std::string&)> log)
         : queue_(queue),
           settings_(std::move(settings)),
           log_(std::move(log)),
@@ -89,7 +89,7 @@ private:
     void Publish(const std::string& kind, const Json& data);  // under mutex_
     std::string Frame(const std::string& kind, const Json& data) const;
 
-    CtlQueue& queue_;
+    CtlHttpQueue& queue_;
     CtlHttpSettings settings_;
     std::function<void(const std::string&)> log_;
     CtlPeerLimits peers_;
@@ -365,7 +365,7 @@ void CtlHttpServer::Impl::Command(const httplib::Request& req, httplib::Response
         return;
     }
     const std::string first = command.substr(0, command.find(' '));
-    if (first == "watch" || first == "unwatch") {
+    if (first == "watch" || first == "unwatch" || first == "notices") {
         Refuse(res, 400, "GET /api/events follows the record");
         return;
     }
@@ -385,7 +385,7 @@ void CtlHttpServer::Impl::Command(const httplib::Request& req, httplib::Response
     pending_.erase(client);
     lock.unlock();
     if (!answered) {
-        queue_.Forget(client);
+        // Its answer, should it still come, finds nobody waiting and is dropped.
         Refuse(res, 503, stopping_ ? "the server is stopping" : "no answer in time");
         return;
     }
@@ -508,7 +508,7 @@ void CtlHttpServer::Impl::LinkNotice(const std::string& line) {
     }
 }
 
-CtlHttpServer::CtlHttpServer(CtlQueue& queue, CtlHttpSettings settings,
+CtlHttpServer::CtlHttpServer(CtlHttpQueue& queue, CtlHttpSettings settings,
                              std::function<void(const std::string&)> log)
     : impl_(std::make_unique<Impl>(queue, std::move(settings), std::move(log))) {}
 

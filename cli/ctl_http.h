@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ctl_device.h"
 #include "ctl_http_guard.h"
 
 // Where the HTTP side listens and whom it lets in.
@@ -21,18 +20,22 @@ struct CtlHttpSettings {
     int failedLoginDelayMs = 1000;
 };
 
+// Where the HTTP side hands each command line; its answer comes back with `ticket`.
+class CtlHttpQueue {
+public:
+    virtual ~CtlHttpQueue() = default;
+    // From any thread.
+    virtual void Submit(uint64_t ticket, std::string line) = 0;
+};
+
 // vuz460ctl serve --http: the control page and its JSON API (/api/status, /api/command,
 // /api/events). Each command goes through the same queue as the line protocol's; the answers,
-// the waits, the record and the link state come back as the device events of its clients,
-// which are numbered from kFirstClient on.
-class CtlHttpServer : public CtlDeviceEvents {
+// the waits, the record and the link state come back through the calls below.
+class CtlHttpServer {
 public:
-    static constexpr uint64_t kFirstClient = uint64_t{1} << 62;
-    static bool Owns(uint64_t client) { return client >= kFirstClient; }
-
-    CtlHttpServer(CtlQueue& queue, CtlHttpSettings settings,
+    CtlHttpServer(CtlHttpQueue& queue, CtlHttpSettings settings,
                   std::function<void(const std::string&)> log);
-    ~CtlHttpServer() override;
+    ~CtlHttpServer();
     CtlHttpServer(const CtlHttpServer&) = delete;
     CtlHttpServer& operator=(const CtlHttpServer&) = delete;
 
@@ -43,12 +46,11 @@ public:
     // Ends every stream and waiting command, and joins.
     void Stop();
 
-    // CtlDeviceEvents, from the device's thread.
-    void Answer(uint64_t client, std::string text) override;
-    void SetWatching(uint64_t, bool) override {}
-    void RecordChanged(const std::string& line) override;
-    void LinkNotice(const std::string& line) override;
-    void Waiting(uint64_t client, int ms) override;
+    // From any thread: the answer to `ticket`, its wait beginning, a record, a link notice.
+    void Answer(uint64_t ticket, std::string text);
+    void Waiting(uint64_t ticket, int ms);
+    void RecordChanged(const std::string& line);
+    void LinkNotice(const std::string& line);
 
     class Impl;
 

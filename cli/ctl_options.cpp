@@ -79,14 +79,15 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             }
             return hasValue;
         };
-        const bool shapesTheAnswer =
-            word == "--json" || word == "--no-wait" || word == "--force" || word == "--all";
+        const bool shapesTheAnswer = word == "--json" || word == "--no-wait" || word == "--force" ||
+                                     word == "--all" || word == "--all-memories" ||
+                                     word == "--dry-run" || word == "--yes";
         const bool known = shapesTheAnswer || word == "--help" || word == "-h" ||
                            word == "--version" || word == "--serial" || word == "--tcp" ||
                            word == "--id" || word == "--listen" || word == "--poll" ||
-                           word == "--config" || word == "--verbose" || word == "--quiet" ||
-                           word == "--http" || word == "--http-host" || word == "--token-file" ||
-                           word == "--new-token";
+                           word == "--idle-timeout" || word == "--config" || word == "--verbose" ||
+                           word == "--quiet" || word == "--http" || word == "--http-host" ||
+                           word == "--token-file" || word == "--new-token";
         if (!known) {
             error = "unknown option " + word;
             return false;
@@ -109,6 +110,12 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             o.force = true;
         } else if (word == "--all") {
             o.all = true;
+        } else if (word == "--all-memories") {
+            o.allMemories = true;
+        } else if (word == "--dry-run") {
+            o.dryRun = true;
+        } else if (word == "--yes") {
+            o.yes = true;
         } else if (word == "--verbose") {
             o.verbose = true;
         } else if (word == "--quiet") {
@@ -179,6 +186,13 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
                 return false;
             }
             o.pollSeconds = static_cast<int>(seconds);
+        } else if (word == "--idle-timeout") {
+            long seconds = 0;
+            if (!takeValue() || !ParseCtlNumber(value, seconds) || seconds > 86400) {
+                error = "--idle-timeout must be 0..86400 seconds, got \"" + value + "\"";
+                return false;
+            }
+            o.idleTimeoutSeconds = static_cast<int>(seconds);
         } else if (word == "--id") {
             long id = 0;
             if (!takeValue() || !ParseCtlNumber(value, id) || id < 1 || id > 255) {
@@ -192,11 +206,13 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
         error = "give either --serial or --tcp, not both";
         return false;
     }
-    const bool serveOptions = o.listenPort >= 0 || o.pollSeconds > 0 || o.httpPort >= 0 ||
-                              !o.httpHosts.empty() || !o.tokenFile.empty() || o.newToken;
+    const bool serveOptions = o.listenPort >= 0 || o.pollSeconds > 0 || o.idleTimeoutSeconds >= 0 ||
+                              o.httpPort >= 0 || !o.httpHosts.empty() || !o.tokenFile.empty() ||
+                              o.newToken;
     if (serveOptions && o.command != "serve") {
         error =
-            "--listen, --http, --http-host, --token-file, --new-token and --poll belong to "
+            "--listen, --http, --http-host, --token-file, --new-token, --poll and --idle-timeout "
+            "belong to "
             "serve";
         return false;
     }

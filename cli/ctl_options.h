@@ -15,6 +15,11 @@ struct CtlOptions {
     bool noWait = false;
     bool force = false;
     bool all = false;
+    // backup, diff, restore: read (or compare) the windows of every memory, recalling each.
+    bool allMemories = false;
+    // restore: show the difference and send nothing; send without asking.
+    bool dryRun = false;
+    bool yes = false;
     bool help = false;
     bool version = false;
     // The settings file to read instead of looking for one; say which one was read; no
@@ -33,6 +38,8 @@ struct CtlOptions {
     // serve: the token of every listener (--token-file), or one made at start (--new-token).
     std::string tokenFile;
     bool newToken = false;
+    // serve: seconds without a line before a client is closed (0 = never, -1 = the default).
+    int idleTimeoutSeconds = -1;
     std::string command;
     std::vector<std::string> args;
 };

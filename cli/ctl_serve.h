@@ -1,22 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <ostream>
 
 #include "ctl_device.h"
 #include "ctl_http_guard.h"
 #include "ctl_options.h"
+#include "ctl_serve_limits.h"
 
 struct ProcessorLink;
-
-// The limits that keep one client from disturbing the others.
-struct CtlServeLimits {
-    size_t longestLine = 1024;
-    size_t waitingLines = 16;      // lines of one client not yet answered
-    size_t unsentBytes = 1 << 20;  // answers and watch lines a client has not taken
-    size_t clients = 64;
-};
 
 // Who may use the listeners: with a token, the line protocol's first line must be
 // "auth TOKEN" and the HTTP side asks for a login or a bearer token.

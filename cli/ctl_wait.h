@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <ostream>
+#include <string>
 
 // How a command's catalogue wait is kept.
 struct CtlPacing {
@@ -12,6 +13,9 @@ struct CtlPacing {
     const std::atomic<bool>* stopping = nullptr;
     // Told the length of a wait as it begins.
     std::function<void(int ms)> waiting;
+    // Asks the operator a yes/no question (restore, --all-memories); none when nobody can
+    // answer, as on the control port or without a terminal.
+    std::function<bool(const std::string& question)> confirm;
 };
 
 // Sleeps `ms` through the clock: in one piece when nobody watches, in steps of at most a

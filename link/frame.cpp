@@ -98,7 +98,7 @@ int ReceiveReply(ProcessorLink& link, uint8_t reply[13]) {
 }
 
 void DiscardQueued(ProcessorLink& link) {
-    if (link.transport) {
-        link.transport->DiscardQueued();
+    if (link.transport && !link.transport->DiscardQueued()) {
+        DropLink(link);
     }
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app.h"
+#include "look.h"
 #include "start_options.h"
 #include "trace.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
                          error.c_str());
         }
     }
+    SetHighContrastLook(options.highContrast);
     // The serial trace is read live, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     CCVUZ460App app(argc, argv);

@@ -6,16 +6,21 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <memory>
 
 #include "clock.h"
 #include "codes.h"
 #include "commands.h"
 #include "common/accessible_names.h"
+#include "common/busy_check.h"
 #include "common/page_buttons.h"
+#include "common/radio_tab_stops.h"
 #include "dialog_units.h"
 #include "fonts.h"
+#include "message_box.h"
 #include "modes.h"
 #include "processor_link.h"
+#include "readback.h"
 #include "round_button.h"
 
 namespace {
@@ -23,6 +28,8 @@ namespace {
 // Closed height of a drop-down list; the resource height is that of its open list.
 constexpr int kDropDownHeight = 12;
 constexpr int kResolutionListSize = 12;
+// The page of 137 units with the setup file group beneath it.
+constexpr int kPageHeightDu = 177;
 
 }  // namespace
 
@@ -31,11 +38,12 @@ CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent), operations(this) {
     CreateControls();
     InitControls();
     SetCaptions();
+    TabToCheckedRadios(this);
 }
 
 void CAdvanced::CreateControls() {
     const DialogUnits units(font());
-    setFixedSize(units.Size(255, 137));
+    setFixedSize(units.Size(255, kPageHeightDu));
 
     frame = new QGroupBox(this);
     resolutionLabel = new QLabel(this);
@@ -91,6 +99,7 @@ void CAdvanced::CreateControls() {
         {chineseRadio, {83, 111, 32, 10}},
         {englishRadio, {165, 111, 38, 10}},
     };
+    CreateSetupFileGroup();
     layout.Place(units);
     NameByCaptions(resolutionList, {resolutionLabel});
     NameByCaptions(appModeList, {appModeLabel});
@@ -159,6 +168,9 @@ void CAdvanced::OnSet() {
     if (pendingResolution == link.resolution && pendingAppMode == link.appMode) {
         return;
     }
+    if (!LinkOpen(this)) {
+        return;
+    }
     link.resolution = pendingResolution;
     link.appMode = pendingAppMode;
     link.out4Mode = 0;
@@ -169,9 +181,46 @@ void CAdvanced::OnSet() {
 }
 
 void CAdvanced::OnDeviceReset() {
+    operations.WaitForWorker();
     resetButton->update();
+    if (!LinkOpen(this)) {
+        return;
+    }
+    // One click must not wipe a show's settings: the operator confirms first.
+    if (!AskToConfirm(this, TextKey::kConfirmDeviceReset)) {
+        return;
+    }
     pendingAction = kResetDevice;
-    RunPendingAction(ProgressText::kInitSystem, FixedWaitMs(kCmdResetDevice));
+    // After the wait the processor holds its defaults: the page reads and shows them, so that
+    // it never offers the settings the reset wiped as the current ones.
+    auto readBack = std::make_shared<int>(0);
+    operations.Run({.text = ProgressText::kInitSystem,
+                    .send = [this] { SendPendingAction(); },
+                    .waitMs = FixedWaitMs(kCmdResetDevice),
+                    .readBack = [readBack] { *readBack = FullReadback(*theLink); },
+                    .afterLock =
+                        [this, readBack] {
+                            if (*readBack == 0) {
+                                ShowNoAnswerMessage(this);
+                                return;
+                            }
+                            ShowRecord();
+                        }});
+}
+
+void CAdvanced::ShowRecord() {
+    const ProcessorLink& link = *theLink;
+    pendingResolution = link.resolution;
+    pendingAppMode = link.appMode;
+    {
+        const QSignalBlocker blocker(resolutionList);
+        resolutionList->setCurrentIndex(ListPositionFromResolutionCode(link.resolution));
+    }
+    FillAppModeList();
+    (link.language != 0 ? chineseRadio : englishRadio)->setChecked(true);
+    (link.out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
+    out4FixedRadio->setEnabled(Out4FixedAllowed(link.appMode));
+    SetCaptions();
 }
 
 // Nothing is read back: the record keeps what Set stored until the next read-back.
@@ -193,6 +242,10 @@ void CAdvanced::SendPendingAction() {
 void CAdvanced::OnLanguageRadio(int chinese) {
     operations.WaitForWorker();
     ProcessorLink& link = *theLink;
+    if (!LinkOpen(this)) {
+        (link.language != 0 ? chineseRadio : englishRadio)->setChecked(true);
+        return;
+    }
     SetLanguage(link, chinese);
     link.language = chinese;
     SaveLanguage(link);
@@ -202,5 +255,9 @@ void CAdvanced::OnLanguageRadio(int chinese) {
 
 void CAdvanced::OnOut4Radio(int mode) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        (theLink->out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
+        return;
+    }
     SetOut4Resolution(*theLink, mode);
 }

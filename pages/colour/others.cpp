@@ -9,12 +9,15 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "commands.h"
 #include "common/accessible_names.h"
 #include "common/page_buttons.h"
+#include "common/radio_tab_stops.h"
 #include "dialog_units.h"
 #include "fonts.h"
+#include "frame.h"
 #include "message_box.h"
 #include "modes.h"
 #include "processor_link.h"
@@ -176,6 +179,7 @@ void COthers::OnInitDialog() {
         PictureRead(*theLink);
     }
     ShowValues();
+    TabToCheckedRadios(this);
 }
 
 void COthers::SetCaptions() {
@@ -270,7 +274,12 @@ void COthers::OnSetValue(int v) {
         return;
     }
     theLink->*rule.field = value;
-    rule.send(*theLink, value);
+    // The frame went out whole; a failed write reaches no processor and is told nothing.
+    if (rule.send(*theLink, value) == static_cast<int>(std::tuple_size_v<CommandFrame>)) {
+        // Heard on the button just pressed, until the field changes again.
+        setButtons[v]->setAccessibleDescription(
+            UiText(TextKey::kColourValueSet).arg(valueEdits[v]->accessibleName()).arg(value));
+    }
 }
 
 void COthers::OnResetValue(int v) {
@@ -284,6 +293,7 @@ void COthers::OnResetValue(int v) {
 
 void COthers::OnValueEdited(int field) {
     if (field < kValues) {
+        RenewAccessibleNames(setButtons[field]);
         const int value = FieldValue(valueEdits[field]);
         if (InRange(value, 0, kValueSpecs[field].maximum)) {
             theLink->*kValueSpecs[field].field = value;

@@ -5,20 +5,32 @@
 #include "processor_link.h"
 #include "readback.h"
 
-bool ProcessorReady(QWidget* page, const std::function<void()>& restore, RestoreOrder order) {
-    if (ReadyProbe(*theLink)) {
-        return true;
-    }
-    if (restore && order == RestoreOrder::kBeforeMessage) {
-        restore();
-    }
-    // A probe that found the link gone (not a processor that is slow to answer) says so:
+void ShowNoAnswerMessage(QWidget* page) {
+    // A read that found the link gone (not a processor that is slow to answer) says so:
     // "busy" would send the operator waiting for a processor that cannot hear.
     if (theLink->connected == 0) {
         ShowMessage(page, TextKey::kOpenCommFirst);
     } else {
         ShowBusyMessage(page);
     }
+}
+
+bool LinkOpen(QWidget* page) {
+    if (theLink->connected != 0) {
+        return true;
+    }
+    ShowMessage(page, TextKey::kOpenCommFirst);
+    return false;
+}
+
+bool ProcessorReady(QWidget* page, const std::function<void()>& restore, RestoreOrder order) {
+    if (theLink->connected != 0 && ReadyProbe(*theLink)) {
+        return true;
+    }
+    if (restore && order == RestoreOrder::kBeforeMessage) {
+        restore();
+    }
+    ShowNoAnswerMessage(page);
     if (restore && order == RestoreOrder::kAfterMessage) {
         restore();
     }

@@ -166,6 +166,8 @@ void CInputSwitch::OnPreselectSwitch() {
                                 ShowAutoOrTake();
                             }
                             UpdateInputIndicators();
+                            // The radios too say what the processor reported, not the click.
+                            CheckRadiosFromRecord();
                         }});
 }
 

@@ -1,6 +1,7 @@
 #include "preset_row.h"
 
 #include <QLabel>
+#include <memory>
 #include <utility>
 
 #include "background_operation.h"
@@ -31,6 +32,10 @@ CPresetRow::CPresetRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOpera
 
 void CPresetRow::OnPreset(int m) {
     operations.WaitForWorker();
+    if (!LinkOpen(page)) {
+        HighlightPreset(theLink->presetIndex);
+        return;
+    }
     if (options.probe && !ProcessorReady(
                              page, [this] { HighlightPreset(theLink->presetIndex); },
                              RestoreOrder::kBeforeMessage)) {
@@ -42,11 +47,24 @@ void CPresetRow::OnPreset(int m) {
 }
 
 void CPresetRow::Recall(int m) {
+    // Written by the worker, read by the follow-up once the worker has finished.
+    auto readBack = std::make_shared<int>(0);
     operations.Run({.text = ProgressText::kGettingData,
                     .send = [m] { SelectPreset(*theLink, m); },
                     .waitMs = options.waitMs(),
-                    .readBack = [] { FullReadback(*theLink); },
-                    .afterLock = options.refreshPage});
+                    .readBack = [readBack] { *readBack = FullReadback(*theLink); },
+                    .afterLock =
+                        [this, readBack] {
+                            // A page refreshed from a read-back that failed part way would show
+                            // a layout the processor may no longer hold, as if it were current.
+                            if (*readBack == 0) {
+                                ShowNoAnswerMessage(page);
+                                return;
+                            }
+                            if (options.refreshPage) {
+                                options.refreshPage();
+                            }
+                        }});
 }
 
 void CPresetRow::HighlightPreset(int m) {

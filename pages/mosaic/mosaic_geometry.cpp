@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "diagram_button.h"
 #include "mosaic/mosaic.h"
@@ -43,13 +44,22 @@ void Mosaic::ShowReferenceValues(const MosaicWindows& values) {
     }
 }
 
+void Mosaic::RefreshReferenceValues() {
+    MosaicWindows calculated;
+    CalculateWindows(*theLink, calculated);
+    ShowReferenceValues(calculated);
+}
+
 void Mosaic::OnSaveLedTotal() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kLedTotal);
     const int width = row.Value(0);
     const int height = row.Value(1);
     ProcessorLink& link = *theLink;
-    if (!LedTotalFits(width, height, link)) {
+    if (!LedTotalFits(width, height, link, pageMode)) {
         ShowOutOfRangeMessage(this);
         return;
     }
@@ -59,10 +69,14 @@ void Mosaic::OnSaveLedTotal() {
     row.SetValue(0, link.ledTotalWidth);
     row.SetValue(1, link.ledTotalHeight);
     row.SetMarkerVisible(false);
+    RefreshReferenceValues();
 }
 
 void Mosaic::OnSaveUnitArea() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kUnitArea);
     const EnteredWindow unit = row.Read();
     ProcessorLink& link = *theLink;
@@ -76,10 +90,14 @@ void Mosaic::OnSaveUnitArea() {
     const WindowRect& stored = link.unitArea;
     row.Write({stored.width, stored.height, stored.hStart, stored.vStart});
     row.SetMarkerVisible(false);
+    RefreshReferenceValues();
 }
 
 void Mosaic::OnSaveInputWindow() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kInputWindow);
     const EnteredWindow window = row.Read();
     ProcessorLink& link = *theLink;
@@ -97,6 +115,9 @@ void Mosaic::OnSaveInputWindow() {
 
 void Mosaic::OnSaveOutputWindow() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kOutputWindow);
     const EnteredWindow window = row.Read();
     ProcessorLink& link = *theLink;
@@ -114,6 +135,9 @@ void Mosaic::OnSaveOutputWindow() {
 
 void Mosaic::OnAutoCalculation() {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     autoCalculationButton->SetLatched(true);
     ProcessorLink& link = *theLink;
     MosaicWindows calculated;

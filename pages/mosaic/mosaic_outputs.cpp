@@ -1,9 +1,13 @@
 #include "commands.h"
+#include "common/busy_check.h"
 #include "mosaic/mosaic.h"
 #include "processor_link.h"
 
 void Mosaic::OnOutput(int k) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     ProcessorLink& link = *theLink;
     // No probe: the output to work on can be chosen while the processor is busy.
     link.windowIndex = k;

@@ -17,6 +17,10 @@ void Mosaic::SetUpCanvases() {
     outputCanvas.Create(this, outputFrame->geometry());
     inputCanvas.NameBy(inputCanvasCaption);
     outputCanvas.NameBy(outputCanvasCaption);
+    // One picture spread over the wall: the current input.
+    for (CPageCanvas* canvas : {&inputCanvas, &outputCanvas}) {
+        canvas->DescribeTiles([](const CDiagramEntity&) { return theLink->windowInput[0]; });
+    }
     inputTile = inputCanvas.AddTile(1, kLabelStyle, kRoleOutput);
     outputTile = outputCanvas.AddTile(1, kLabelStyle, kRoleOutput);
     SetTileScales();

@@ -45,13 +45,15 @@ public:
     void SetCaptions();
     void HighlightSource(int image);
     void HighlightImage(int n);
-    void ApplySourceLock(int image);
     void ApplyAllSourceLocks();
     void ApplyLayerOrder();
     void ShowLayerText();
     void PlaceImageTile(int k);
     void PlaceAllTiles();
     void TakeTileGeometry(CDiagramEntity* tile);
+    // Whether the tiles' windows may be taken; else their tiles are put back, and the
+    // operator told.
+    bool TileEditAllowed(const CanvasNotifyList& tiles);
     void SendRaise();
 
     CDiagramButton* Tile(int k) const { return tiles[static_cast<size_t>(k)]; }

@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
@@ -32,6 +33,9 @@ void COverlap::PlaceAllTiles() {
 
 void COverlap::OnSaveImageWindow(int k) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     ProcessorLink& link = *theLink;
     CGeometryRow& row = WindowRow(k);
     const EnteredWindow entered = row.Read();
@@ -50,13 +54,42 @@ void COverlap::OnSaveImageWindow(int k) {
 }
 
 void COverlap::OnTilesMoved(const CanvasNotifyList& tiles) {
+    if (!TileEditAllowed(tiles)) {
+        return;
+    }
     for (CDiagramEntity* tile : tiles) {
         TakeTileGeometry(tile);
     }
 }
 
 void COverlap::OnTileResized(const CanvasNotifyList& tiles) {
+    if (!TileEditAllowed({tiles.front()})) {
+        return;
+    }
     TakeTileGeometry(tiles.front());
+}
+
+bool COverlap::TileEditAllowed(const CanvasNotifyList& tiles) {
+    operations.WaitForWorker();
+    const ProcessorLink& link = *theLink;
+    const bool linkOpen = link.connected != 0;
+    if (linkOpen && ImageWindowLimitsKnown(link.outputCanvasWidth, link.outputCanvasHeight)) {
+        return true;
+    }
+    // Nothing is sent; the tiles go back to the windows the record holds.
+    for (CDiagramEntity* tile : tiles) {
+        const int k = tile->channel - 1;
+        if (k >= 0 && k < ImageCount(link.appMode)) {
+            PlaceImageTile(k);
+        }
+    }
+    canvas.editor.Redraw();
+    if (linkOpen) {
+        ShowOutOfRangeMessage(this);
+    } else {
+        LinkOpen(this);
+    }
+    return false;
 }
 
 void COverlap::TakeTileGeometry(CDiagramEntity* tile) {
@@ -69,10 +102,11 @@ void COverlap::TakeTileGeometry(CDiagramEntity* tile) {
     WindowRect& window = ImageWindow(link, k);
     window = {tile->deviceWidth, tile->deviceHeight, tile->deviceX, tile->deviceY};
     link.windowIndex = k;
-    if (ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight)) {
-        PlaceImageTile(k);
-        canvas.editor.Redraw();
-    }
+    ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight);
+    // The tile goes where the window now is, so that what the canvas shows never drifts from
+    // what was sent, however many nudges of less than a pixel follow.
+    PlaceImageTile(k);
+    canvas.editor.Redraw();
     WindowRow(k).Write(ToEntered(window));
     for (auto& row : windowRows) {
         row->SetMarkerVisible(false);

@@ -56,6 +56,10 @@ void CSizeSet::OnPip() {
 
 void CSizeSet::OnEffect(int e) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        HighlightEffect();
+        return;
+    }
     ProcessorLink& link = *theLink;
     if (e == 1) {
         link.transitionTime = 0;
@@ -80,6 +84,10 @@ void CSizeSet::SendTransition() {
 
 void CSizeSet::OnTopLayer(int n) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        upButtons.Latch(theLink->layerOrder);
+        return;
+    }
     theLink->layerOrder = n;
     ApplyLayerSelection();
     upButtons.Latch(n);

@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
@@ -31,6 +32,12 @@ void CSizeSet::SetUpCanvases() {
     outputCanvas.Create(this, outputFrame->geometry());
     inputCanvas.NameBy(inputCanvasCaption);
     outputCanvas.NameBy(outputCanvasCaption);
+    // Channels 1 and 3 are the main picture's windows, 2 and 4 the PIP's.
+    for (CPageCanvas* canvas : {&inputCanvas, &outputCanvas}) {
+        canvas->DescribeTiles([](const CDiagramEntity& tile) {
+            return theLink->windowInput[tile.channel == 2 || tile.channel == 4 ? 1 : 0];
+        });
+    }
     const int role = theLink->pipEnabled != 0 ? kRoleImage : kRoleOutput;
     for (int row = 0; row < kGeometryRows; ++row) {
         CPageCanvas& canvas = CanvasOfRow(row);
@@ -109,6 +116,9 @@ void CSizeSet::OnGeometryEdited(int row) {
 
 void CSizeSet::OnSaveGeometry(int row) {
     operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& geometry = *geometryRows[static_cast<size_t>(row)];
     const EnteredWindow entered = geometry.Read();
     int width = 0;

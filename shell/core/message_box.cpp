@@ -7,12 +7,14 @@
 #include <QThread>
 #include <mutex>
 
+#include "processor_link.h"
 #include "ui_thread.h"
 
 namespace {
 
 std::mutex sinkMutex;
 MessageSink sink;
+QuestionSink questionSink;  // UI thread only
 
 void ShowOnUiThread(QWidget* parent, const MessageRecord& record) {
     MessageSink current;
@@ -72,6 +74,34 @@ void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QStri
     }
     // A worker waits until the operator has read the box, as it would with a box of its own.
     RunOnUiThread([parent, record] { ShowOnUiThread(parent, record); });
+}
+
+bool AskToConfirm(QWidget* parent, TextKey text) {
+    return AskToConfirm(parent, UiText(text));
+}
+
+bool AskToConfirm(QWidget* parent, const QString& text) {
+    const bool chinese = theLink != nullptr && theLink->language != 0;
+    MessageRecord record;
+    record.text = text;
+    record.chinese = chinese;
+    record.title = UiText(TextKey::kTitleSystemInformation);
+    if (questionSink) {
+        return questionSink(record);
+    }
+    QMessageBox box(parent);
+    BuildMessageBox(box, record);
+    // Cancel is the safe answer: Escape and a closed box give it.
+    QPushButton* cancel =
+        box.addButton(UiText(TextKey::kCancel, chinese ? 1 : 0), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() != nullptr && box.clickedButton() != cancel;
+}
+
+void SetQuestionSink(QuestionSink newSink) {
+    questionSink = std::move(newSink);
 }
 
 void SetMessageSink(MessageSink newSink) {

@@ -24,6 +24,7 @@
 #include "message_box.h"
 #include "processor_link.h"
 #include "progress.h"
+#include "readback.h"
 #include "round_button.h"
 #include "sent_frames.h"
 #include "simulator.h"
@@ -167,6 +168,19 @@ protected:
             }
         }
         return waits;
+    }
+
+    // The processor hangs up and a probe finds the link gone; what it took is forgotten.
+    void LoseLink() {
+        SimOptions dropping = sim->Options();
+        dropping.dropAfterFrames = 0;
+        sim->SetOptions(dropping);
+        ReadyProbe(*link);
+        ASSERT_EQ(link->connected, 0);
+        sim->ClearReceived();
+        sentBefore = sent.Count();
+        messages.clear();
+        watcher.shown.clear();
     }
 
     // The processor answers nothing, so every probe reports busy.
