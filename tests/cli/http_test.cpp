@@ -183,6 +183,15 @@ const RefusalCase kRefusals[] = {
          return t.Post("/api/command", R"({"command":"select-input nowhere"})", t.Bearer());
      },
      400},
+    // The event stream carries the record and the link; a subscription line has no answer here.
+    {"Watch",
+     [](const HttpTest& t) { return t.Post("/api/command", R"({"command":"watch"})", t.Bearer()); },
+     400},
+    {"Notices",
+     [](const HttpTest& t) {
+         return t.Post("/api/command", R"({"command":"notices on"})", t.Bearer());
+     },
+     400},
 };
 
 TEST_P(HttpRefusal, IsAnsweredAndNothingReachesTheProcessor) {
