@@ -108,6 +108,7 @@ void CtlDevice::Handle(const CtlJob& job) {
     }
     CtlPacing pacing;
     pacing.stopping = &stopping_;
+    pacing.waiting = [&](int ms) { events_.Waiting(job.client, job.ticket, ms); };
     const CtlOutcome outcome = RunCtlRequest(link_, *reported_, request, pacing, true);
     events_.Answer(job.client, job.ticket, CtlAnswerText(request, outcome));
     if (reported_->WriteFailed() || TransportLost(link_)) {

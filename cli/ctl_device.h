@@ -22,6 +22,8 @@ public:
     virtual void RecordChanged(const std::string& line) = 0;
     // The link went down or came up: `line` is the notice for the clients that asked for them.
     virtual void LinkChanged(bool up, const std::string& line) = 0;
+    // Request `ticket` of `client` was sent and its catalogue wait of `ms` begins.
+    virtual void Waiting(uint64_t client, uint64_t ticket, int ms) = 0;
 };
 
 // The one thread that talks to the processor. It connects, takes the clients' requests from

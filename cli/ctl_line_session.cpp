@@ -7,7 +7,9 @@
 
 #include "ctl_client_line.h"
 #include "ctl_http_line.h"
+#include "ctl_login_delay.h"
 #include "ctl_serve_hub.h"
+#include "ctl_token.h"
 
 namespace {
 
@@ -68,9 +70,13 @@ template <>
 struct is_match_condition<LineEnd> : public std::true_type {};
 }  // namespace asio
 
-CtlLineSession::CtlLineSession(CtlServeHub& hub, uint64_t id, tcp::socket socket)
+CtlLineSession::CtlLineSession(CtlServeHub& hub, uint64_t id, tcp::socket socket, std::string token,
+                               CtlLoginDelay& delay)
     : hub_(hub),
       id_(id),
+      token_(std::move(token)),
+      delay_(delay),
+      authenticated_(token_.empty()),
       socket_(std::move(socket)),
       input_(std::max(hub.Limits().longestLine, hub.Limits().longestDocumentLine)),
       lastWord_(socket_.get_executor()),
@@ -125,7 +131,7 @@ void CtlLineSession::OnRead(const asio::error_code& error, size_t size) {
                            asio::buffers_begin(input_.data()) + static_cast<long>(size) - 1);
     input_.consume(size);
     TakeLine(line);
-    if (!closed_ && !finishing_) {
+    if (!closed_ && !finishing_ && !refused_) {
         Read();
     }
 }
@@ -138,6 +144,10 @@ void CtlLineSession::TakeLine(const std::string& line) {
     idleSince_ = std::chrono::steady_clock::now();
     ArmIdleTimer();
     if (line.find_first_not_of(" \t") == std::string::npos) {
+        return;
+    }
+    if (!authenticated_) {
+        Authenticate(line);
         return;
     }
     if (slots_.size() >= hub_.Limits().waitingLines) {
@@ -178,6 +188,27 @@ void CtlLineSession::TakeLine(const std::string& line) {
             break;
     }
     Flush();
+}
+
+// The first line must be "auth TOKEN"; a wrong one is answered after the failed-login delay,
+// and the connection closed.
+void CtlLineSession::Authenticate(const std::string& line) {
+    const std::string word = "auth ";
+    if (line.rfind(word, 0) == 0 && CtlTokenMatches(line.substr(word.size()), token_)) {
+        authenticated_ = true;
+        Send("ok authenticated");
+        return;
+    }
+    refused_ = true;
+    hub_.Log() << "vuz460ctl serve: failed login from " << peer_ << "\n";
+    const std::string last = "error the first line must be auth TOKEN; closing";
+    auto self = shared_from_this();
+    const bool delayed = delay_.After([self, last] {
+        asio::post(self->socket_.get_executor(), [self, last] { self->Finish(last); });
+    });
+    if (!delayed) {
+        Finish(last);
+    }
 }
 
 void CtlLineSession::Answered(uint64_t ticket, const std::string& text) {

@@ -10,13 +10,17 @@
 
 #include "ctl_serve_client.h"
 
+class CtlLoginDelay;
 class CtlServeHub;
 
 // One client of the line protocol: reads its lines, answers each in the order sent (at once
 // what needs no processor, through the hub's queue the rest) and writes back what comes.
 class CtlLineSession : public CtlServeClient, public std::enable_shared_from_this<CtlLineSession> {
 public:
-    CtlLineSession(CtlServeHub& hub, uint64_t id, asio::ip::tcp::socket socket);
+    // With a `token`, the first line must be "auth TOKEN"; a wrong one waits its turn in
+    // `delay` before the connection closes.
+    CtlLineSession(CtlServeHub& hub, uint64_t id, asio::ip::tcp::socket socket, std::string token,
+                   CtlLoginDelay& delay);
 
     void Start();
 
@@ -46,12 +50,17 @@ private:
     void OnWritten(const asio::error_code& error);
     void CutOff(const std::string& last);
     void RefuseHttp();
+    void Authenticate(const std::string& line);
     void ArmIdleTimer();
     void CloseWhenDone();
     void Close();
 
     CtlServeHub& hub_;
     uint64_t id_;
+    std::string token_;
+    CtlLoginDelay& delay_;
+    bool authenticated_;
+    bool refused_ = false;  // a wrong first line: nothing more is read
     asio::ip::tcp::socket socket_;
     asio::streambuf input_;
     asio::steady_timer lastWord_;

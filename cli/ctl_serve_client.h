@@ -11,6 +11,8 @@ public:
     virtual ~CtlServeClient() = default;
     // The answer to the request the client submitted with `ticket`.
     virtual void Answered(uint64_t ticket, const std::string& text) = 0;
+    // Request `ticket` was sent and its catalogue wait of `ms` begins.
+    virtual void Waiting(uint64_t /*ticket*/, int /*ms*/) {}
     // {"event":"record",...}: for clients that watch.
     virtual void Record(const std::string& line) = 0;
     // "link up: ..." / "link down: ...": for clients that watch or asked for notices.

@@ -119,6 +119,14 @@ void CtlServeHub::Answer(uint64_t client, uint64_t ticket, std::string text) {
     });
 }
 
+void CtlServeHub::Waiting(uint64_t client, uint64_t ticket, int ms) {
+    asio::post(io_, [this, client, ticket, ms] {
+        if (auto found = Find(client)) {
+            found->Waiting(ticket, ms);
+        }
+    });
+}
+
 void CtlServeHub::RecordChanged(const std::string& line) {
     asio::post(io_, [this, line] {
         lastRecord_ = line;

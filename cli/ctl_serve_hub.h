@@ -59,6 +59,7 @@ public:
     void Answer(uint64_t client, uint64_t ticket, std::string text) override;
     void RecordChanged(const std::string& line) override;
     void LinkChanged(bool up, const std::string& line) override;
+    void Waiting(uint64_t client, uint64_t ticket, int ms) override;
 
 private:
     std::shared_ptr<CtlServeClient> Find(uint64_t id) const;

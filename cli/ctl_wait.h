@@ -11,6 +11,8 @@ struct CtlPacing {
     std::ostream* countdown = nullptr;
     // Set when the tool must stop: the rest of a wait is then given up.
     const std::atomic<bool>* stopping = nullptr;
+    // Told the length of a wait as it begins.
+    std::function<void(int ms)> waiting;
     // Asks the operator a yes/no question (restore, --all-memories); none when nobody can
     // answer, as on the control port or without a terminal.
     std::function<bool(const std::string& question)> confirm;
