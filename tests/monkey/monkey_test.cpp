@@ -223,6 +223,17 @@ private:
     unsigned sent_ = 0;
 };
 
+// A settings file of its own that connects the program to the simulator at start-up.
+std::string AutoConnectSettings(const std::string& name, int port) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("vuz460-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string settings = (folder / "Rudoriza.ini").string();
+    std::ofstream(settings) << "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" << port
+                            << "\nConnectFlag=1\nDeviceID=1\nLauFlag=0\n";
+    return settings;
+}
+
 std::string FrameText(const std::array<uint8_t, 13>& frame) {
     std::string text;
     char byte[4];
@@ -246,12 +257,7 @@ TEST(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
     Simulator sim;
     const int port = sim.ListenTcp();
     ASSERT_GT(port, 0);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vuz460-monkey-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string settings = (folder / "Rudoriza.ini").string();
-    std::ofstream(settings) << "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" << port
-                            << "\nConnectFlag=1\nDeviceID=1\nLauFlag=0\n";
+    const std::string settings = AutoConnectSettings("monkey", port);
 
     Watchdog watchdog(seed);
     {
@@ -306,7 +312,7 @@ TEST(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
     CloseTransport(*theLink);
     delete theLink;
     theLink = nullptr;
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(std::filesystem::path(settings).parent_path());
 }
 
 // Once, under a window manager, the program vanished without a word after this sequence:
@@ -319,12 +325,7 @@ TEST(Monkey, AdvancedAppModeThreeSettingThenControl) {
     Simulator sim;
     const int port = sim.ListenTcp();
     ASSERT_GT(port, 0);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vuz460-sequence-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string settings = (folder / "Rudoriza.ini").string();
-    std::ofstream(settings) << "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" << port
-                            << "\nConnectFlag=1\nDeviceID=1\nLauFlag=0\n";
+    const std::string settings = AutoConnectSettings("sequence", port);
     std::vector<std::string> pages;
     {
         CCVUZ460Dlg window(nullptr, settings);
@@ -359,7 +360,7 @@ TEST(Monkey, AdvancedAppModeThreeSettingThenControl) {
     CloseTransport(*theLink);
     delete theLink;
     theLink = nullptr;
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(std::filesystem::path(settings).parent_path());
 }
 
 }  // namespace
