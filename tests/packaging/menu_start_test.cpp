@@ -7,27 +7,12 @@
 
 #include "../shell/main_window_fixture.h"
 #include "ctl_settings_file.h"
+#include "scoped_env.h"
 #include "start_options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or unsets an environment variable for one case and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) {
-            previous = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // The program started as the menu entry starts it, and as from a terminal: where the settings
 // file lands. A desktop starts a program from the menu in the home folder.
