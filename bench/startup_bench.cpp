@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app.h"
+#include "fontconfig_ahead.h"
 #include "main_window.h"
 
 extern char** environ;
@@ -62,8 +63,11 @@ protected:
     }
 };
 
+// As the program's main() starts it.
 int MainWindowChild(int argc, char** argv) {
+    FontconfigAhead fontconfig;
     CCVUZ460App app(argc, argv);
+    fontconfig.Wait();
     FirstPaint<CCVUZ460Dlg> watch;
     app.installEventFilter(&watch);
     app.InitInstance();

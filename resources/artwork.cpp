@@ -1,5 +1,6 @@
 #include "artwork.h"
 
+#include <QImageReader>
 #include <QString>
 
 // The pictures live in a static library, whose resource initialiser the linker would drop.
@@ -12,26 +13,55 @@ static void EnsureArtwork() {
     (void)loaded;
 }
 
-QPixmap PicturePixmap(Picture picture) {
-    EnsureArtwork();
-    switch (picture) {
-        case Picture::kCommunication:
-            return QPixmap(QStringLiteral(":/vuz460/images/communication.png"));
-        case Picture::kControl:
-            return QPixmap(QStringLiteral(":/vuz460/images/control.png"));
-        case Picture::kColour:
-            return QPixmap(QStringLiteral(":/vuz460/images/colour.png"));
-        case Picture::kAdvanced:
-            return QPixmap(QStringLiteral(":/vuz460/images/advanced.png"));
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 256};
+constexpr int kIconCount = std::size(kIconSizes);
+
+// Indexed as Artwork::images.
+QString ImagePath(int index) {
+    if (index < kIconCount) {
+        return QStringLiteral(":/vuz460/images/icon_%1.png").arg(kIconSizes[index]);
     }
-    return {};
+    static const char* const kPictures[] = {"communication", "control", "colour", "advanced"};
+    return QStringLiteral(":/vuz460/images/%1.png")
+        .arg(QLatin1String(kPictures[index - kIconCount]));
 }
 
-QIcon ProgramIcon() {
+}  // namespace
+
+Artwork::Artwork() {
     EnsureArtwork();
+    decoder = std::thread([this] {
+        for (int index = 0; index < static_cast<int>(images.size()); ++index) {
+            // QImageReader is reentrant; the image is handed over whole, under the lock.
+            QImage image = QImageReader(ImagePath(index)).read();
+            const std::lock_guard<std::mutex> lock(mutex);
+            images[index] = std::move(image);
+            ++decodedCount;
+            decodedOne.notify_all();
+        }
+    });
+}
+
+Artwork::~Artwork() {
+    decoder.join();
+}
+
+QImage Artwork::Decoded(int index) {
+    std::unique_lock<std::mutex> lock(mutex);
+    decodedOne.wait(lock, [&] { return decodedCount > index; });
+    return images[index];
+}
+
+QIcon Artwork::ProgramIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 256}) {
-        icon.addFile(QStringLiteral(":/vuz460/images/icon_%1.png").arg(size), QSize(size, size));
+    for (int index = 0; index < kIconCount; ++index) {
+        icon.addPixmap(QPixmap::fromImage(Decoded(index)));
     }
     return icon;
+}
+
+QPixmap Artwork::PicturePixmap(Picture picture) {
+    return QPixmap::fromImage(Decoded(kIconCount + static_cast<int>(picture)));
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app.h"
+#include "fontconfig_ahead.h"
 #include "look.h"
 #include "start_options.h"
 #include "trace.h"
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
     SetHighContrastLook(options.highContrast);
     // The serial trace is read live, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    FontconfigAhead fontconfig;
     CCVUZ460App app(argc, argv);
+    fontconfig.Wait();
     app.InitInstance();
     return 0;
 }

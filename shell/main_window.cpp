@@ -69,6 +69,24 @@ constexpr TextKey kConnectCaptions[] = {TextKey::kConnect, TextKey::kDisconnect}
 constexpr int kTextMarginDu = 1;
 constexpr int kEdgeMarginDu = 2;
 
+// Every caption FitTexts measures, in the fonts it measures them in: the labels' in both
+// label fonts (the language may change before the font is chosen), the button's in its font.
+std::vector<TextWidthsAhead::Texts> CaptionTexts() {
+    std::vector<QString> labelTexts;
+    for (const LabelPlace& place : kLabelPlaces) {
+        for (int language : {0, 1}) {
+            labelTexts.push_back(UiText(place.text, language));
+        }
+    }
+    std::vector<QString> buttonTexts;
+    for (TextKey caption : kConnectCaptions) {
+        for (int language : {0, 1}) {
+            buttonTexts.push_back(UiText(caption, language));
+        }
+    }
+    return {{&VerdanaFont, labelTexts}, {&DialogFont, labelTexts}, {&RoundButtonFont, buttonTexts}};
+}
+
 // A picture's accessible name: its caption without the square brackets, which only frame it.
 QString PictureName(const QString& caption) {
     QString name = caption.trimmed();
@@ -81,11 +99,14 @@ QString PictureName(const QString& caption) {
 }  // namespace
 
 CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
-    : QDialog(parent), operations(this) {
+    : QDialog(parent),
+      artwork(std::make_unique<Artwork>()),
+      captionWidths(CaptionTexts()),
+      operations(this) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    icon = ProgramIcon();
+    icon = artwork->ProgramIcon();
     setWindowIcon(icon);
 
     theLink = CreateProcessorLink(settingsPath);
@@ -123,6 +144,7 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
     } else {
         SetCaptions();
     }
+    artwork.reset();
 }
 
 // Labels and the Connect button grow about their centres until their texts in either language
@@ -131,11 +153,10 @@ CCVUZ460Dlg::CCVUZ460Dlg(QWidget* parent, const std::string& settingsPath)
 void CCVUZ460Dlg::FitTexts() {
     const DialogUnits units(font());
     std::vector<std::pair<QWidget*, QRect>> places;
-    const QFontMetrics labelMetrics(labelFont);
     for (int i = 0; i < 4; ++i) {
         const TextKey text = kLabelPlaces[i].text;
-        const int needed = std::max(labelMetrics.horizontalAdvance(UiText(text, 1)),
-                                    labelMetrics.horizontalAdvance(UiText(text, 0))) +
+        const int needed = std::max(captionWidths.HorizontalAdvance(labelFont, UiText(text, 1)),
+                                    captionWidths.HorizontalAdvance(labelFont, UiText(text, 0))) +
                            2 * units.X(kTextMarginDu);
         places.emplace_back(labels[i], labels[i]->geometry());
         QRect& rect = places.back().second;
@@ -147,12 +168,13 @@ void CCVUZ460Dlg::FitTexts() {
     {
         QRect rect = connectButton->geometry();
         const int ring = rect.width() - connectButton->CaptionArea(rect.size()).width();
-        const QFontMetrics metrics(connectButton->ButtonFont());
         int needed = 0;
         for (TextKey caption : kConnectCaptions) {
             for (int language : {0, 1}) {
                 needed =
-                    std::max(needed, metrics.horizontalAdvance(UiText(caption, language)) + ring);
+                    std::max(needed, captionWidths.HorizontalAdvance(connectButton->ButtonFont(),
+                                                                     UiText(caption, language)) +
+                                         ring);
             }
         }
         if (needed > rect.width()) {
@@ -208,7 +230,7 @@ void CCVUZ460Dlg::CreateControls() {
                                                 &CCVUZ460Dlg::OnAdvanced};
     for (int i = 0; i < 4; ++i) {
         const PicturePlace& place = kPicturePlaces[i];
-        auto* picture = new ClickablePicture(PicturePixmap(place.picture), this);
+        auto* picture = new ClickablePicture(artwork->PicturePixmap(place.picture), this);
         picture->setObjectName(QString::fromLatin1(place.objectName));
         units.Place(picture, place.rect);
         connect(picture, &ClickablePicture::clicked, this, handlers[i]);

@@ -4,11 +4,14 @@
 #include <QDialog>
 #include <QFont>
 #include <QIcon>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "artwork.h"
 #include "common/background_operation.h"
 #include "round_button.h"
+#include "text_widths_ahead.h"
 
 class ClickablePicture;
 class QLabel;
@@ -39,6 +42,11 @@ private:
     void OnAdvanced();
     void OpenControlPage();
     bool RefuseWhileDisconnected();
+
+    // First: begun before anything else, so that their helper threads overlap with all the
+    // rest of the start-up. The artwork goes once the window is built.
+    std::unique_ptr<Artwork> artwork;
+    TextWidthsAhead captionWidths;
 
     QIcon icon;
     CRoundButtonStyle roundButtonStyle;
