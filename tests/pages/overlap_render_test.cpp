@@ -1,8 +1,6 @@
 // Renders the Multi-image page in both App. Modes and both languages, with overlapping
-// windows and a selected tile, for docs/screenshots (written to $VUZ460_SCREENSHOTS or
-// ./screenshots).
+// windows and a selected tile, compared with the pictures of docs/screenshots.
 
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
 
@@ -42,10 +40,7 @@ TEST_P(OverlapRender, RendersPage) {
     Settle();
     const QImage image = page->grab().toImage();
     ASSERT_FALSE(image.isNull());
-    const QString dir = ScreenshotDir();
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const QString path = dir + QStringLiteral("/") + QString::fromLatin1(c.file);
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    ExpectStoredScreenshot(image, QString::fromLatin1(c.file).chopped(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OverlapRender,

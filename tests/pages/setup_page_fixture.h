@@ -25,6 +25,7 @@
 #include "message_box.h"
 #include "processor_link.h"
 #include "progress.h"
+#include "screenshot_dir.h"
 #include "sent_frames.h"
 #include "simulator.h"
 
@@ -148,11 +149,9 @@ protected:
 
     // Shows the page and saves it as screenshots/<name>.png under the build folder.
     void SaveScreenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral("screenshots"));
         page->show();
         QApplication::processEvents();
-        const QString file = QStringLiteral("screenshots/%1.png").arg(name);
-        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+        ExpectStoredScreenshot(page->grab().toImage(), name);
     }
 
     ScopedFakeClock clock;
