@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "clock.h"
+#include "frame_thread_guard.h"
 #include "link_observer.h"
 #include "processor_link.h"
 
@@ -29,6 +30,7 @@ void DropLink(ProcessorLink& link) {
 }
 
 int WriteFrame(ProcessorLink& link, const CommandFrame& frame) {
+    CheckFrameThread(frame);
     const bool open = link.transport != nullptr;
     const int sent = open ? link.transport->Write(frame.data(), static_cast<int>(frame.size())) : 0;
     if (LinkObserver* observer = CurrentLinkObserver()) {

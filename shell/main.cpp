@@ -1,7 +1,10 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app.h"
+#include "frame_thread_guard.h"
 #include "start_options.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +26,14 @@ int main(int argc, char** argv) {
     }
     // The serial trace is read live, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+#ifndef NDEBUG
+    // A frame from the UI thread would freeze the window while the processor answers: a debug
+    // build stops at the first one, where the stack still shows who sent it.
+    ForbidFramesFromThread(std::this_thread::get_id(), [](const CommandFrame& frame) {
+        std::fprintf(stderr, "vuz460: command 0x%02X written from the UI thread\n", frame[2]);
+        std::abort();
+    });
+#endif
     CCVUZ460App app(argc, argv);
     app.InitInstance();
     return 0;
