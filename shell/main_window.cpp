@@ -245,7 +245,11 @@ void CCVUZ460Dlg::SetCaptions(int language, bool connected) {
 
 void CCVUZ460Dlg::RunConnect() {
     operations.Run({.text = ProgressText::kConnecting,
-                    .readBack = [this] { ConnectWorker(); },
+                    .work =
+                        [this](OperationSteps& steps) {
+                            steps.ShowProgress();
+                            ConnectWorker();
+                        },
                     // Escape may have closed the dialog before the outcome was known.
                     .afterLock = [this] { SetCaptions(); }});
 }
@@ -259,7 +263,8 @@ void CCVUZ460Dlg::ConnectWorker() {
 }
 
 void CCVUZ460Dlg::OnConnectButton() {
-    // Decide on the outcome of a connect that Escape left running, not on a guess.
+    // Decide on the outcome of a connect that Escape left running, not on a guess: its
+    // worker holds the operator's input, but not a screen reader's press.
     operations.WaitForWorker();
     connectButton->update();
     if (theLink->connected == 1) {
@@ -300,7 +305,8 @@ void CCVUZ460Dlg::OnControl() {
     }
     readbackResult = 0;
     switcherVersion.reset();
-    operations.Run({.text = ProgressText::kGettingData, .readBack = [this] {
+    operations.Run({.text = ProgressText::kGettingData, .work = [this](OperationSteps& steps) {
+                        steps.ShowProgress();
                         readbackResult = FullReadback(*theLink);
                         // The Switcher page's version read waits a second; behind this dialog
                         // rather than with nothing on the screen before the page appears.

@@ -152,55 +152,70 @@ void CAdvanced::OnAppModeList(int position) {
 }
 
 void CAdvanced::OnSet() {
-    // Compare with the record only once a worker that Escape left running has ended.
-    operations.WaitForWorker();
     setButton->update();
-    ProcessorLink& link = *theLink;
-    if (pendingResolution == link.resolution && pendingAppMode == link.appMode) {
-        return;
-    }
-    link.resolution = pendingResolution;
-    link.appMode = pendingAppMode;
-    link.out4Mode = 0;
-    out4FollowRadio->setChecked(true);
-    out4FixedRadio->setEnabled(Out4FixedAllowed(link.appMode));
-    pendingAction = kSetResolutionAndMode;
-    RunPendingAction(ProgressText::kChangingResolution, FixedWaitMs(kCmdSetResolutionAndMode));
+    operations.Run({.text = ProgressText::kChangingResolution,
+                    .waitMs = FixedWaitMs(kCmdSetResolutionAndMode),
+                    .work = [this](OperationSteps& steps) {
+                        // Compared with the record once a worker that Escape left running
+                        // has ended: Run waited for it.
+                        ProcessorLink& link = *theLink;
+                        if (pendingResolution == link.resolution &&
+                            pendingAppMode == link.appMode) {
+                            steps.Refuse({});
+                            return;
+                        }
+                        link.resolution = pendingResolution;
+                        link.appMode = pendingAppMode;
+                        link.out4Mode = 0;
+                        steps.OnUi([this] {
+                            out4FollowRadio->setChecked(true);
+                            out4FixedRadio->setEnabled(Out4FixedAllowed(theLink->appMode));
+                        });
+                        pendingAction = kSetResolutionAndMode;
+                        SendPendingAction(steps);
+                    }});
 }
 
 void CAdvanced::OnDeviceReset() {
     resetButton->update();
-    pendingAction = kResetDevice;
-    RunPendingAction(ProgressText::kInitSystem, FixedWaitMs(kCmdResetDevice));
+    operations.Run({.text = ProgressText::kInitSystem,
+                    .waitMs = FixedWaitMs(kCmdResetDevice),
+                    .work = [this](OperationSteps& steps) {
+                        pendingAction = kResetDevice;
+                        SendPendingAction(steps);
+                    }});
 }
 
-// Nothing is read back: the record keeps what Set stored until the next read-back.
-void CAdvanced::RunPendingAction(ProgressText text, int waitMs) {
-    operations.Run({.text = text, .send = [this] { SendPendingAction(); }, .waitMs = waitMs});
-}
-
-// Worker thread, inside pageLock.
-void CAdvanced::SendPendingAction() {
+// Worker thread, inside pageLock. Nothing is read back: the record keeps what Set stored until
+// the next read-back.
+void CAdvanced::SendPendingAction(OperationSteps& steps) {
+    steps.ShowProgress();
     ProcessorLink& link = *theLink;
     if (pendingAction == kSetResolutionAndMode) {
         SetResolutionAndMode(link, link.resolution, link.appMode);
     } else if (pendingAction == kResetDevice) {
         ResetDevice(link);
     }
+    steps.Wait();
 }
 
-// The language and output-4 commands go out between operations, never beside a worker's frames.
+// The language and output-4 commands are plain operations: after any worker that Escape left
+// running, never beside its frames.
 void CAdvanced::OnLanguageRadio(int chinese) {
-    operations.WaitForWorker();
-    ProcessorLink& link = *theLink;
-    SetLanguage(link, chinese);
-    link.language = chinese;
-    SaveLanguage(link);
-    SetCaptions();
-    FillAppModeList();
+    operations.Run({.work =
+                        [chinese](OperationSteps&) {
+                            ProcessorLink& link = *theLink;
+                            SetLanguage(link, chinese);
+                            link.language = chinese;
+                        },
+                    .afterLock =
+                        [this] {
+                            SaveLanguage(*theLink);
+                            SetCaptions();
+                            FillAppModeList();
+                        }});
 }
 
 void CAdvanced::OnOut4Radio(int mode) {
-    operations.WaitForWorker();
-    SetOut4Resolution(*theLink, mode);
+    operations.Run({.work = [mode](OperationSteps&) { SetOut4Resolution(*theLink, mode); }});
 }

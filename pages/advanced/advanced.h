@@ -35,8 +35,7 @@ private:
     void OnDeviceReset();
     void OnLanguageRadio(int chinese);
     void OnOut4Radio(int mode);
-    void RunPendingAction(ProgressText text, int waitMs);
-    void SendPendingAction();
+    void SendPendingAction(OperationSteps& steps);
 
     CRoundButtonStyle style;
     CPageLayout layout;

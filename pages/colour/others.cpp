@@ -13,10 +13,11 @@
 #include "commands.h"
 #include "common/accessible_names.h"
 #include "common/page_buttons.h"
+#include "common/page_messages.h"
 #include "dialog_units.h"
 #include "fonts.h"
-#include "message_box.h"
 #include "modes.h"
+#include "picture_ranges.h"
 #include "processor_link.h"
 #include "readback.h"
 #include "round_button.h"
@@ -25,31 +26,28 @@ namespace {
 
 struct ValueSpec {
     int ProcessorLink::*field;
-    int maximum;
+    ValueRange range;
     int (*send)(ProcessorLink&, int);
     int resetValue;
     const char* hint;
 };
 
 const ValueSpec kValueSpecs[COthers::kValues] = {
-    {&ProcessorLink::brightness, 100, SetBrightness, 50, "(0~100)"},
-    {&ProcessorLink::contrast, 100, SetContrast, 50, "(0~100)"},
-    {&ProcessorLink::colour, 100, SetColour, 50, "(0~100)"},
-    {&ProcessorLink::outputBrightness, 32, SetOutputBrightness, 32, "(0~32)"},
+    {&ProcessorLink::brightness, kPictureValueRange, SetBrightness, 50, "(0~100)"},
+    {&ProcessorLink::contrast, kPictureValueRange, SetContrast, 50, "(0~100)"},
+    {&ProcessorLink::colour, kPictureValueRange, SetColour, 50, "(0~100)"},
+    {&ProcessorLink::outputBrightness, kOutputBrightnessRange, SetOutputBrightness, 32, "(0~32)"},
 };
 
 // What typing stores at once; the border Set button asks a width of 1 at least.
-constexpr int kBorderMaximum[COthers::kBorderFields] = {255, 255, 255, 10};
+constexpr ValueRange kBorderTypedRange[COthers::kBorderFields] = {
+    kBorderColourRange, kBorderColourRange, kBorderColourRange, kBorderWidthOpenRange};
 const char* const kBorderHints[COthers::kBorderFields] = {"(0~255)", "(0~255)", "(0~255)",
                                                           "(1~10)"};
 constexpr int kLayerSlots = 2;
 
 int FieldValue(const QLineEdit* edit) {
     return edit->text().toInt();
-}
-
-bool InRange(int value, int minimum, int maximum) {
-    return value >= minimum && value <= maximum;
 }
 
 }  // namespace
@@ -171,11 +169,14 @@ void COthers::OnInitDialog() {
         button->SetLatched(true);
     }
     borderSetButton->SetLatched(true);
-    if (theLink->connected == 1) {
-        // A failed read leaves the record as it was; the page shows the record.
-        PictureRead(*theLink);
+    if (theLink->connected != 1) {
+        ShowValues();
+        return;
     }
-    ShowValues();
+    // A failed read leaves the record as it was; the page shows the record.
+    operations.Run({.text = ProgressText::kGettingData,
+                    .work = [](OperationSteps&) { PictureRead(*theLink); },
+                    .afterLock = [this] { ShowValues(); }});
 }
 
 void COthers::SetCaptions() {
@@ -201,13 +202,13 @@ void COthers::SetCaptions() {
     RenewAccessibleNames(this);
 }
 
-bool COthers::WindowBorders() const {
+bool COthers::WindowBorders() {
     return IsMultiImageMode(theLink->appMode);
 }
 
 // The entry the border group edits; none when windowIndex lies outside the table the mode uses
 // (the switcher has two layer entries, while a status read may report slot 2 or 3).
-BorderSetting* COthers::EditedBorder() const {
+BorderSetting* COthers::EditedBorder() {
     ProcessorLink& link = *theLink;
     const int slot = link.windowIndex;
     if (WindowBorders()) {
@@ -257,7 +258,7 @@ void COthers::ShowValues() {
 }
 
 void COthers::ShowOutOfRange() {
-    ShowMessage(this, TextKey::kColourOutOfRange);
+    ShowPictureValueOutOfRangeMessage(this);
 }
 
 void COthers::OnSetValue(int v) {
@@ -265,27 +266,36 @@ void COthers::OnSetValue(int v) {
     setButtons[v]->update();
     const ValueSpec& rule = kValueSpecs[v];
     const int value = FieldValue(valueEdits[v]);
-    if (!InRange(value, 0, rule.maximum)) {
+    if (!rule.range.Holds(value)) {
         ShowOutOfRange();
         return;
     }
-    theLink->*rule.field = value;
-    rule.send(*theLink, value);
+    operations.Run({.work = [&rule, value](OperationSteps&) {
+        theLink->*rule.field = value;
+        rule.send(*theLink, value);
+    }});
 }
 
 void COthers::OnResetValue(int v) {
     resetButtons[v]->SetLatched(true);
     resetButtons[v]->update();
     const ValueSpec& rule = kValueSpecs[v];
-    theLink->*rule.field = rule.resetValue;
-    rule.send(*theLink, rule.resetValue);
-    valueEdits[v]->setText(QString::number(rule.resetValue));
+    operations.Run(
+        {.work =
+             [&rule](OperationSteps&) {
+                 theLink->*rule.field = rule.resetValue;
+                 rule.send(*theLink, rule.resetValue);
+             },
+         .afterLock = [this,
+                       v] { valueEdits[v]->setText(QString::number(kValueSpecs[v].resetValue)); }});
 }
 
+// Only the record changes, nothing is sent; no worker runs meanwhile, as it holds the
+// operator's input.
 void COthers::OnValueEdited(int field) {
     if (field < kValues) {
         const int value = FieldValue(valueEdits[field]);
-        if (InRange(value, 0, kValueSpecs[field].maximum)) {
+        if (kValueSpecs[field].range.Holds(value)) {
             theLink->*kValueSpecs[field].field = value;
         }
         return;
@@ -293,7 +303,7 @@ void COthers::OnValueEdited(int field) {
     const int f = field - kValues;
     const int value = FieldValue(borderEdits[f]);
     BorderSetting* border = EditedBorder();
-    if (border == nullptr || !InRange(value, 0, kBorderMaximum[f])) {
+    if (border == nullptr || !kBorderTypedRange[f].Holds(value)) {
         return;
     }
     uint8_t* const targets[kBorderFields] = {&border->red, &border->green, &border->blue,
@@ -302,27 +312,31 @@ void COthers::OnValueEdited(int field) {
 }
 
 void COthers::OnImageButton(int slot) {
-    ProcessorLink& link = *theLink;
-    link.windowIndex = slot;
-    if (slot >= 2 || WindowBorders()) {
-        WindowBorderRead(link);
-    } else {
-        LayerBorderRead(link);
-    }
-    ShowValues();
+    operations.Run({.text = ProgressText::kGettingData,
+                    .work =
+                        [slot](OperationSteps&) {
+                            ProcessorLink& link = *theLink;
+                            link.windowIndex = slot;
+                            if (slot >= 2 || WindowBorders()) {
+                                WindowBorderRead(link);
+                            } else {
+                                LayerBorderRead(link);
+                            }
+                        },
+                    .afterLock = [this] { ShowValues(); }});
 }
 
-bool COthers::BorderFieldsInRange(int minWidth, int values[kBorderFields]) const {
+bool COthers::BorderFieldsInRange(bool open, int values[kBorderFields]) const {
     for (int f = 0; f < kBorderFields; ++f) {
         values[f] = FieldValue(borderEdits[f]);
     }
-    return InRange(values[kRed], 0, 255) && InRange(values[kGreen], 0, 255) &&
-           InRange(values[kBlue], 0, 255) && InRange(values[kWidth], minWidth, 10);
+    const ValueRange width = open ? kBorderWidthOpenRange : kBorderWidthRange;
+    return kBorderColourRange.Holds(values[kRed]) && kBorderColourRange.Holds(values[kGreen]) &&
+           kBorderColourRange.Holds(values[kBlue]) && width.Holds(values[kWidth]);
 }
 
 void COthers::SendBorder(const int values[kBorderFields]) {
-    BorderSetting* entry = EditedBorder();
-    if (entry == nullptr) {
+    if (EditedBorder() == nullptr) {
         return;
     }
     lastBorderEnabled = openBox->isChecked() ? 1 : 0;
@@ -332,24 +346,30 @@ void COthers::SendBorder(const int values[kBorderFields]) {
     sent.green = static_cast<uint8_t>(values[kGreen]);
     sent.blue = static_cast<uint8_t>(values[kBlue]);
     sent.width = static_cast<uint8_t>(values[kWidth]);
-    ProcessorLink& link = *theLink;
-    if (WindowBorders()) {
-        SetWindowBorder(link, link.windowIndex, sent);
-    } else {
-        SetLayerBorder(link, link.windowIndex, sent);
-    }
-    // The entry's enabled byte stays as read until the next border read.
-    entry->red = sent.red;
-    entry->green = sent.green;
-    entry->blue = sent.blue;
-    entry->width = sent.width;
+    operations.Run({.work = [sent](OperationSteps&) {
+        ProcessorLink& link = *theLink;
+        BorderSetting* entry = EditedBorder();
+        if (entry == nullptr) {
+            return;
+        }
+        if (WindowBorders()) {
+            SetWindowBorder(link, link.windowIndex, sent);
+        } else {
+            SetLayerBorder(link, link.windowIndex, sent);
+        }
+        // The entry's enabled byte stays as read until the next border read.
+        entry->red = sent.red;
+        entry->green = sent.green;
+        entry->blue = sent.blue;
+        entry->width = sent.width;
+    }});
 }
 
 void COthers::OnBorderSet() {
     borderSetButton->SetLatched(true);
     borderSetButton->update();
     int values[kBorderFields];
-    if (!BorderFieldsInRange(1, values)) {
+    if (!BorderFieldsInRange(false, values)) {
         ShowOutOfRange();
         return;
     }
@@ -358,7 +378,7 @@ void COthers::OnBorderSet() {
 
 void COthers::OnBorderOpen() {
     int values[kBorderFields];
-    if (!BorderFieldsInRange(0, values)) {
+    if (!BorderFieldsInRange(true, values)) {
         ShowOutOfRange();
         // Before any border was sent from this page the box returns to what it showed.
         openBox->setChecked(lastBorderEnabled ? *lastBorderEnabled != 0 : !openBox->isChecked());

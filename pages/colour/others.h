@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <optional>
 
+#include "common/background_operation.h"
 #include "round_button.h"
 
 struct BorderSetting;
@@ -14,7 +15,8 @@ class QLineEdit;
 class QRadioButton;
 
 // The Colour and brightness page (dialog 129): input brightness, contrast and colour, output
-// brightness, and the image borders. Every change is sent at once from the UI thread.
+// brightness, and the image borders. Every read and every change is an operation of the page:
+// a processor that stops answering leaves the window responsive.
 class COthers : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +36,8 @@ public:
     // The "Open" state last sent with a border command; none before the first on this page.
     std::optional<int> lastBorderEnabled;
 
+    CBackgroundOperation& OperationsForTest() { return operations; }
+
 private:
     void CreateControls();
     void OnInitDialog();
@@ -44,9 +48,9 @@ private:
     void OnImageButton(int slot);
     void OnBorderSet();
     void OnBorderOpen();
-    bool WindowBorders() const;
-    BorderSetting* EditedBorder() const;
-    bool BorderFieldsInRange(int minWidth, int values[kBorderFields]) const;
+    static bool WindowBorders();
+    static BorderSetting* EditedBorder();
+    bool BorderFieldsInRange(bool open, int values[kBorderFields]) const;
     void SendBorder(const int values[kBorderFields]);
     void CheckImageRadio(int slot);
     void ShowOutOfRange();
@@ -66,4 +70,5 @@ private:
     QCheckBox* openBox = nullptr;
     QLabel* borderLabels[kBorderFields] = {};
     QLineEdit* borderEdits[kBorderFields] = {};
+    CBackgroundOperation operations{this};  // last: its worker ends before the rest goes
 };

@@ -5,6 +5,21 @@
 #include "clock.h"
 #include "ui_thread.h"
 
+void OperationSteps::Wait() {
+    worker.RevealProgress();
+    if (waitMs > 0) {
+        SleepMs(waitMs);
+    }
+}
+
+void OperationSteps::OnUi(const std::function<void()>& step) {
+    RunOnUiThread(step);
+}
+
+void OperationSteps::Refuse(std::function<void()> onUi) {
+    refusal = onUi ? std::move(onUi) : [] {};
+}
+
 CBackgroundOperation::CBackgroundOperation(QWidget* page)
     : progress(new CProgress(page)), ui(std::make_shared<UiState>()) {}
 
@@ -18,25 +33,27 @@ void CBackgroundOperation::Run(PageOperation operation) {
     WaitForWorker();
     std::shared_ptr<UiState> state = ui;
     state->followUpDone = false;
+    state->refused = false;
     const int waitMs = operation.waitMs;
     worker.Run(
         *progress, operation.text,
-        [send = std::move(operation.send), readBack = std::move(operation.readBack),
-         afterLock = std::move(operation.afterLock), waitMs, state] {
-            if (send) {
-                send();
+        [this, work = std::move(operation.work), afterLock = std::move(operation.afterLock), waitMs,
+         state] {
+            OperationSteps steps(worker, waitMs);
+            if (work) {
+                work(steps);
             }
-            if (waitMs > 0) {
-                SleepMs(waitMs);
-            }
-            if (readBack) {
-                readBack();
-            }
-            PostToUiThread(nullptr, [afterLock, state] {
+            worker.AfterRoutine([afterLock, state, refusal = steps.TakeRefusal()] {
                 if (!state->pageAlive) {
                     return;
                 }
                 state->followUpDone = true;
+                if (refusal) {
+                    state->refused = true;
+                    state->laterSteps.clear();
+                    refusal();
+                    return;
+                }
                 if (afterLock) {
                     afterLock();
                 }
@@ -54,6 +71,9 @@ void CBackgroundOperation::ThenOnUi(std::function<void()> step) {
     if (!ui->followUpDone && !worker.Running()) {
         // A worker that finished before its dialog could open leaves the follow-up queued.
         FlushFollowUp();
+    }
+    if (ui->refused) {
+        return;
     }
     if (ui->followUpDone) {
         step();

@@ -9,20 +9,50 @@
 
 class QWidget;
 
-// One operation as a page states it. On the worker, inside pageLock: `send`, then the fixed
-// wait, then `readBack`; the dialog closes after that. The wait is stated here once: the
-// worker sleeps it and the dialog counts it down, so the two cannot drift apart. `afterLock`
-// is the follow-up that refreshes the page: it runs on the UI thread once the worker has
-// finished (also when Escape closed the dialog early), and never after the page is gone.
+// What an operation's work step can ask for while it runs on the worker.
+class OperationSteps {
+public:
+    OperationSteps(CWorker& worker, int waitMs) : worker(worker), waitMs(waitMs) {}
+
+    // Shows the operation's progress text now; returns once it is on the screen. Until then
+    // the operation runs without the dialog (a plain send never shows it).
+    void ShowProgress() { worker.RevealProgress(); }
+    // Shows the progress text and sleeps the operation's fixed wait, which the dialog counts
+    // down.
+    void Wait();
+    // Runs `step` on the UI thread now and returns once it has run: what the page shows of
+    // the exchange while it goes on (a latched button before the dialog appears).
+    void OnUi(const std::function<void()>& step);
+    // Ends the operation here: `onUi` runs on the UI thread in place of its follow-up and of
+    // the handler's later steps (a busy processor, a refused value).
+    void Refuse(std::function<void()> onUi);
+
+    bool Refused() const { return static_cast<bool>(refusal); }
+    std::function<void()> TakeRefusal() { return std::move(refusal); }
+
+private:
+    CWorker& worker;
+    int waitMs;
+    std::function<void()> refusal;
+};
+
+// One device exchange as a page states it. `work` is the exchange itself, on the worker inside
+// pageLock: the busy check, the frames with their pauses, the fixed wait (steps.Wait) and the
+// read-back, with the record changes they carry. The wait is stated here once: the worker
+// sleeps it and the dialog counts it down, so the two cannot drift apart. `afterLock` is the
+// follow-up that refreshes the page: it runs on the UI thread once the worker has finished
+// (also when Escape closed the dialog early), unless the work refused, and never after the
+// page is gone.
 struct PageOperation {
-    ProgressText text = ProgressText::kGettingData;
-    std::function<void()> send{};
-    int waitMs = 0;  // the processor's fixed wait after `send`; 0 for none
-    std::function<void()> readBack{};
+    ProgressText text = ProgressText::kProceeding;
+    int waitMs = 0;  // the processor's fixed wait inside `work`; 0 for none
+    std::function<void(OperationSteps&)> work{};
     std::function<void()> afterLock{};
 };
 
-// The background operations of one page: its progress dialog, its worker and pageLock.
+// The background operations of one page: its progress dialog, its worker and pageLock. Every
+// exchange of the page and of the shared pieces it composes goes through Run, so that none
+// runs on the UI thread.
 class CBackgroundOperation {
 public:
     explicit CBackgroundOperation(QWidget* page);
@@ -30,18 +60,20 @@ public:
     CBackgroundOperation(const CBackgroundOperation&) = delete;
     CBackgroundOperation& operator=(const CBackgroundOperation&) = delete;
 
-    // Returns when the progress dialog has closed.
+    // The one place where an operation waits for the one before: a worker that an
+    // Escape-closed dialog left running ends first, behind that dialog shown again, and its
+    // follow-up runs, so that no operation talks to the processor while a worker still does.
+    // Then `operation` runs; returns when it has finished or Escape closed its dialog.
     void Run(PageOperation operation);
 
     // A handler's own step after Run, always after the worker's follow-up: at once when that
     // has run (or can be run now, the worker having finished), else (the dialog was closed
     // early) right after it, so that the step never reads the record while the worker still
-    // writes it.
+    // writes it. Dropped when the operation refused.
     void ThenOnUi(std::function<void()> step);
 
-    // Waits for a worker that an Escape-closed dialog left running, behind that dialog shown
-    // again, and lets its follow-up run, so that no action talks to the processor while a
-    // worker still does. Returns whether the worker was still running.
+    // Waits for a worker that an Escape-closed dialog left running; returns whether it was
+    // still running. Run does this itself.
     bool WaitForWorker();
     bool Running() const { return worker.Running(); }
 
@@ -54,6 +86,7 @@ private:
     struct UiState {
         bool pageAlive = true;
         bool followUpDone = true;  // the last Run's follow-up has run
+        bool refused = false;      // the last Run's work refused
         std::vector<std::function<void()>> laterSteps;
     };
     std::shared_ptr<UiState> ui;  // read and written on the UI thread only

@@ -2,13 +2,15 @@
 
 #include <functional>
 
+class OperationSteps;
 class QWidget;
 
 // When the page puts back what the press disturbed: before the busy message or after it.
 enum class RestoreOrder { kAfterMessage, kBeforeMessage };
 
-// The busy check that opens every probing action of a mode page: ReadyProbe, and when the
-// processor is busy the busy message and `restore` (highlights, radio checks), then false.
-// When the probe found the link lost, "请先打开通讯" / "Please open the communication" instead.
-bool ProcessorReady(QWidget* page, const std::function<void()>& restore = {},
+// Worker thread, from an operation's work step: the busy check that opens every probing action
+// of a mode page. ReadyProbe; when the processor is busy the operation refuses, and on the UI
+// thread the page shows the busy message and runs `restore` (highlights, radio checks). When
+// the probe found the link lost, "请先打开通讯" / "Please open the communication" instead.
+bool ProcessorReady(OperationSteps& steps, QWidget* page, std::function<void()> restore = {},
                     RestoreOrder order = RestoreOrder::kAfterMessage);

@@ -30,22 +30,33 @@ CPresetRow::CPresetRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOpera
 }
 
 void CPresetRow::OnPreset(int m) {
-    operations.WaitForWorker();
-    if (options.probe && !ProcessorReady(
-                             page, [this] { HighlightPreset(theLink->presetIndex); },
-                             RestoreOrder::kBeforeMessage)) {
-        return;
-    }
-    theLink->presetIndex = m;
-    HighlightPreset(m);
-    Recall(m);
+    Recall(m, [this, m](OperationSteps& steps) {
+        if (options.probe && !ProcessorReady(
+                                 steps, page, [this] { HighlightPreset(theLink->presetIndex); },
+                                 RestoreOrder::kBeforeMessage)) {
+            return;
+        }
+        theLink->presetIndex = m;
+        steps.OnUi([this, m] { HighlightPreset(m); });
+    });
 }
 
-void CPresetRow::Recall(int m) {
+void CPresetRow::Recall(int m, std::function<void(OperationSteps&)> first) {
     operations.Run({.text = ProgressText::kGettingData,
-                    .send = [m] { SelectPreset(*theLink, m); },
                     .waitMs = options.waitMs(),
-                    .readBack = [] { FullReadback(*theLink); },
+                    .work =
+                        [m, first = std::move(first)](OperationSteps& steps) {
+                            if (first) {
+                                first(steps);
+                                if (steps.Refused()) {
+                                    return;
+                                }
+                            }
+                            steps.ShowProgress();
+                            SelectPreset(*theLink, m);
+                            steps.Wait();
+                            FullReadback(*theLink);
+                        },
                     .afterLock = options.refreshPage});
 }
 

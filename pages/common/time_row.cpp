@@ -25,10 +25,12 @@ CTimeRow::CTimeRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation
 }
 
 void CTimeRow::OnTransitionTime(int t) {
-    operations.WaitForWorker();
-    theLink->transitionTime = t;
-    sendTransition();
-    HighlightTime(t);
+    operations.Run({.work =
+                        [this, t](OperationSteps&) {
+                            theLink->transitionTime = t;
+                            sendTransition();
+                        },
+                    .afterLock = [this, t] { HighlightTime(t); }});
 }
 
 void CTimeRow::HighlightTime(int t) {

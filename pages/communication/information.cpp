@@ -199,32 +199,38 @@ void CInformation::SetCaptions() {
     RenewAccessibleNames(this);
 }
 
-// The handlers that read or change the link first let a connect that Escape left running end:
-// whether the link is up is known only then, and its frames carry the device ID.
+// The handlers that read or change the link are operations too, without frames: they then
+// decide on the outcome of a connect that Escape left running, not on the link as it was, and
+// never change the device ID beneath its frames.
 void CInformation::OnTransportRadio(int serial) {
-    operations.WaitForWorker();
-    if (theLink->connected == 1) {
-        (theLink->useSerial != 0 ? serialRadio : networkRadio)->setChecked(true);
-        ShowPageMessage(this, UiText(TextKey::kCommCloseFirst));
-        return;
-    }
-    theLink->useSerial = serial;
+    operations.Run({.work = [this, serial](OperationSteps& steps) {
+        if (theLink->connected == 1) {
+            steps.Refuse([this] {
+                (theLink->useSerial != 0 ? serialRadio : networkRadio)->setChecked(true);
+                ShowPageMessage(this, UiText(TextKey::kCommCloseFirst));
+            });
+            return;
+        }
+        theLink->useSerial = serial;
+    }});
 }
 
 void CInformation::OnDeviceIdRadio(int number) {
-    operations.WaitForWorker();
-    theLink->deviceId = number;
-    const QSignalBlocker blocker(deviceIdList);
-    deviceIdList->setCurrentIndex(number - 1);
+    operations.Run({.work = [number](OperationSteps&) { theLink->deviceId = number; },
+                    .afterLock =
+                        [this, number] {
+                            const QSignalBlocker blocker(deviceIdList);
+                            deviceIdList->setCurrentIndex(number - 1);
+                        }});
 }
 
 void CInformation::OnDeviceIdList(int index) {
     if (index < 0) {
         return;
     }
-    operations.WaitForWorker();
-    theLink->deviceId = deviceIdList->itemText(index).toInt();
-    CheckDeviceIdRadio(theLink->deviceId);
+    const int number = deviceIdList->itemText(index).toInt();
+    operations.Run({.work = [number](OperationSteps&) { theLink->deviceId = number; },
+                    .afterLock = [this, number] { CheckDeviceIdRadio(number); }});
 }
 
 void CInformation::OnAutoConnect() {
@@ -247,8 +253,9 @@ void CInformation::OnGet() {
 }
 
 void CInformation::OnConnect() {
-    operations.WaitForWorker();
     connectButton->update();
+    // Waits for a connect that Escape left running: the button acts on its outcome.
+    operations.WaitForWorker();
     ProcessorLink& link = *theLink;
     if (link.connected == 1) {
         link.connected = 0;
@@ -259,7 +266,11 @@ void CInformation::OnConnect() {
         link.tcpPort = tcpPortEdit->text().toInt();
         link.comName = portList->currentText().trimmed().toStdString();
         operations.Run({.text = ProgressText::kConnecting,
-                        .readBack = [this] { ConnectWorker(); },
+                        .work =
+                            [this](OperationSteps& steps) {
+                                steps.ShowProgress();
+                                ConnectWorker();
+                            },
                         // After an Escape the page went on before the connect ended; its
                         // button follows now.
                         .afterLock = [this] { SetCaptions(); }});

@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "commands.h"
+#include "common/background_operation.h"
 #include "diagram_button.h"
 #include "modes.h"
 #include "overlap/image_layers.h"
@@ -16,15 +17,17 @@ constexpr int kOutFour = 3;
 }  // namespace
 
 void COverlap::OnImageButton(int n) {
-    operations.WaitForWorker();
-    ProcessorLink& link = *theLink;
     if (ThreeImages() && n == kOutFour) {
         // Output 4 has no image on this page: select it at once, whatever the switch time.
-        link.windowIndex = kOutFour;
         HighlightImage(kOutFour);
-        SelectOutput(link, kOutFour);
+        operations.Run({.work = [](OperationSteps&) {
+            theLink->windowIndex = kOutFour;
+            SelectOutput(*theLink, kOutFour);
+        }});
         return;
     }
+    // The page shows the new order at once; the processor follows.
+    ProcessorLink& link = *theLink;
     link.windowIndex = n;
     HighlightImage(n);
     RaiseImage(link, n);
@@ -37,15 +40,23 @@ void COverlap::OnImageButton(int n) {
 }
 
 void COverlap::SendRaise() {
-    ProcessorLink& link = *theLink;
+    const ProcessorLink& link = *theLink;
     const int image = link.windowIndex;
-    if (link.transitionTime <= 0) {
-        SelectOutput(link, image);
-        return;
-    }
+    // Without a switch time the selection is a plain send; with one, the processor's fade
+    // runs behind "Up image".
+    const int waitMs =
+        link.transitionTime <= 0 ? 0 : OutputSelectWaitMs(link.appMode, link.transitionTime, image);
     operations.Run({.text = ProgressText::kUpImage,
-                    .send = [image] { SelectOutput(*theLink, image); },
-                    .waitMs = OutputSelectWaitMs(link.appMode, link.transitionTime, image)});
+                    .waitMs = waitMs,
+                    .work = [image, waitMs](OperationSteps& steps) {
+                        if (waitMs > 0) {
+                            steps.ShowProgress();
+                        }
+                        SelectOutput(*theLink, image);
+                        if (waitMs > 0) {
+                            steps.Wait();
+                        }
+                    }});
 }
 
 void COverlap::ApplyLayerOrder() {

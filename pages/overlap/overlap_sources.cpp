@@ -31,21 +31,29 @@ void WriteEnables(const SourceEnables& enabled,
 }  // namespace
 
 void COverlap::OnImageSource(int image, int code) {
-    operations.WaitForWorker();
-    ProcessorLink& link = *theLink;
-    if (code == link.windowInput[image]) {
-        return;
-    }
-    if (!ProcessorReady(this, [this, image] { HighlightSource(image); })) {
-        return;
-    }
-    SetImageInput(link, image, code);
-    link.windowInput[image] = code;
-    // The worker only waits while the processor switches.
     operations.Run(
-        {.text = ProgressText::kSwitchingInput, .waitMs = FixedWaitMs(kCmdSetImageInput)});
-    ApplySourceLock(image);
-    HighlightSource(image);
+        {.text = ProgressText::kSwitchingInput,
+         .waitMs = FixedWaitMs(kCmdSetImageInput),
+         .work =
+             [this, image, code](OperationSteps& steps) {
+                 ProcessorLink& link = *theLink;
+                 if (code == link.windowInput[image]) {
+                     steps.Refuse({});
+                     return;
+                 }
+                 if (!ProcessorReady(steps, this, [this, image] { HighlightSource(image); })) {
+                     return;
+                 }
+                 SetImageInput(link, image, code);
+                 link.windowInput[image] = code;
+                 // Nothing is read back: the processor only needs the time.
+                 steps.Wait();
+             },
+         .afterLock =
+             [this, image] {
+                 ApplySourceLock(image);
+                 HighlightSource(image);
+             }});
 }
 
 void COverlap::HighlightSource(int image) {

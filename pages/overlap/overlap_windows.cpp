@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/background_operation.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
@@ -31,22 +32,28 @@ void COverlap::PlaceAllTiles() {
 }
 
 void COverlap::OnSaveImageWindow(int k) {
-    operations.WaitForWorker();
-    ProcessorLink& link = *theLink;
     CGeometryRow& row = WindowRow(k);
     const EnteredWindow entered = row.Read();
-    // Negative sizes are refused too: sent as 16 bits they would be windows some 65 000
-    // pixels wide.
-    if (!EnteredWindowFits(entered, link.outputCanvasWidth, link.outputCanvasHeight)) {
-        ShowOutOfRangeMessage(this);
-        return;
-    }
-    WindowRect& window = ImageWindow(link, k);
-    window = ToStored(entered);
-    SetOutputWindow(link, k, window);
-    PlaceImageTile(k);
-    row.Write(ToEntered(window));
-    row.SetMarkerVisible(false);
+    operations.Run(
+        {.work =
+             [this, k, entered](OperationSteps& steps) {
+                 ProcessorLink& link = *theLink;
+                 // Negative sizes are refused too: sent as 16 bits they would be
+                 // windows some 65 000 pixels wide.
+                 if (!EnteredWindowFits(entered, link.outputCanvasWidth, link.outputCanvasHeight)) {
+                     steps.Refuse([this] { ShowOutOfRangeMessage(this); });
+                     return;
+                 }
+                 WindowRect& window = ImageWindow(link, k);
+                 window = ToStored(entered);
+                 SetOutputWindow(link, k, window);
+             },
+         .afterLock =
+             [this, k, &row] {
+                 PlaceImageTile(k);
+                 row.Write(ToEntered(ImageWindow(*theLink, k)));
+                 row.SetMarkerVisible(false);
+             }});
 }
 
 void COverlap::OnTilesMoved(const CanvasNotifyList& tiles) {
@@ -64,18 +71,25 @@ void COverlap::TakeTileGeometry(CDiagramEntity* tile) {
     if (k < 0 || k >= ImageCount(theLink->appMode)) {
         return;
     }
-    operations.WaitForWorker();
-    ProcessorLink& link = *theLink;
-    WindowRect& window = ImageWindow(link, k);
-    window = {tile->deviceWidth, tile->deviceHeight, tile->deviceX, tile->deviceY};
-    link.windowIndex = k;
-    if (ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight)) {
-        PlaceImageTile(k);
-        canvas.editor.Redraw();
-    }
-    WindowRow(k).Write(ToEntered(window));
-    for (auto& row : windowRows) {
-        row->SetMarkerVisible(false);
-    }
-    SetOutputWindow(link, k, window);
+    // What the tile says, read now, before anything else can move it.
+    const WindowRect moved{tile->deviceWidth, tile->deviceHeight, tile->deviceX, tile->deviceY};
+    operations.Run({.work = [this, k, moved](OperationSteps& steps) {
+        ProcessorLink& link = *theLink;
+        WindowRect& window = ImageWindow(link, k);
+        window = moved;
+        link.windowIndex = k;
+        const bool clamped =
+            ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight);
+        steps.OnUi([this, k, clamped] {
+            if (clamped) {
+                PlaceImageTile(k);
+                canvas.editor.Redraw();
+            }
+            WindowRow(k).Write(ToEntered(ImageWindow(*theLink, k)));
+            for (auto& row : windowRows) {
+                row->SetMarkerVisible(false);
+            }
+        });
+        SetOutputWindow(link, k, window);
+    }});
 }

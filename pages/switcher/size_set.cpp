@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <memory>
 
 #include "codes.h"
 #include "commands.h"
@@ -15,6 +16,7 @@
 #include "fonts.h"
 #include "modes.h"
 #include "processor_link.h"
+#include "readback.h"
 
 namespace {
 
@@ -67,6 +69,14 @@ CSizeSet::CSizeSet(QWidget* parent, std::optional<int> version)
 CSizeSet::~CSizeSet() = default;
 
 void CSizeSet::OnInitDialog() {
+    if (!knownVersion) {
+        // An opener that did not read the firmware version: the page reads it itself.
+        auto version = std::make_shared<int>(0);
+        operations.Run({.text = ProgressText::kGettingData,
+                        .work = [version](OperationSteps&) { *version = VersionRead(*theLink); }});
+        operations.WaitForWorker();
+        knownVersion = *version;
+    }
     SetCaptions();
     SetUpCanvases();
     // Every round button already carries the page's style and the round-button font; the

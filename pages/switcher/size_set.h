@@ -76,6 +76,7 @@ private:
     void ApplyFonts();
 
     CDiagramButton* Tile(int row) const { return tiles[static_cast<size_t>(row)]; }
+    void ShowPipChoice(bool on);
     void SendTransition();
     void SendTopLayer();
     void SetTileRoles(int role);

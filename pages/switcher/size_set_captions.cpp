@@ -1,6 +1,5 @@
 #include "common/accessible_names.h"
 #include "processor_link.h"
-#include "readback.h"
 #include "switcher/size_set.h"
 
 namespace {
@@ -21,7 +20,7 @@ QString CSizeSet::GeometryRowLabel(int row) const {
 }
 
 void CSizeSet::SetCaptions() {
-    firmwareVersion = knownVersion ? *knownVersion : VersionRead(*theLink);
+    firmwareVersion = knownVersion.value_or(0);
 
     layout.SetCaptions();
     // The window names the page, as the other pages' windows do.

@@ -108,21 +108,26 @@ void CSizeSet::OnGeometryEdited(int row) {
 }
 
 void CSizeSet::OnSaveGeometry(int row) {
-    operations.WaitForWorker();
     CGeometryRow& geometry = *geometryRows[static_cast<size_t>(row)];
     const EnteredWindow entered = geometry.Read();
-    int width = 0;
-    int height = 0;
-    ExtentOfRow(row, width, height);
-    if (!EnteredWindowFits(entered, width, height)) {
-        ShowOutOfRangeMessage(this);
-        return;
-    }
-    WindowOfRow(row) = ToStored(entered);
-    SendWindowGeometry(row);
-    PlaceTile(row);
-    geometry.Write(ToEntered(WindowOfRow(row)));
-    geometry.SetMarkerVisible(false);
+    operations.Run({.work =
+                        [this, row, entered](OperationSteps& steps) {
+                            int width = 0;
+                            int height = 0;
+                            ExtentOfRow(row, width, height);
+                            if (!EnteredWindowFits(entered, width, height)) {
+                                steps.Refuse([this] { ShowOutOfRangeMessage(this); });
+                                return;
+                            }
+                            WindowOfRow(row) = ToStored(entered);
+                            SendWindowGeometry(row);
+                        },
+                    .afterLock =
+                        [this, row, &geometry] {
+                            PlaceTile(row);
+                            geometry.Write(ToEntered(WindowOfRow(row)));
+                            geometry.SetMarkerVisible(false);
+                        }});
 }
 
 void CSizeSet::SendWindowGeometry(int row) {

@@ -128,6 +128,7 @@ QString CProgress::CountdownTextForTest() const {
 
 void CProgress::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    emit shownToOperator();
     if (closeRequested.load()) {
         PostToUiThread(this, [this] { CloseIfRequested(); });
     }

@@ -67,6 +67,10 @@ public:
     bool ShowsCountdownForTest() const;
     QString CountdownTextForTest() const;
 
+signals:
+    // The dialog has appeared on the screen.
+    void shownToOperator();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

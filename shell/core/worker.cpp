@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include "progress.h"
@@ -43,7 +45,7 @@ public:
                 this,
                 [this] {
                     reshowQueued = false;
-                    worker.Wait();
+                    worker.ShowDialogForPress();
                 },
                 Qt::QueuedConnection);
         }
@@ -80,6 +82,15 @@ private:
     bool reshowQueued = false;
 };
 
+namespace {
+
+// How long a routine may run before its dialog shows unasked: a plain send (one frame and its
+// 200 ms pause) passes without a flash of the dialog, a processor slow to answer does not
+// leave the operator looking at a page that ignores them.
+constexpr int kMomentMs = 500;
+
+}  // namespace
+
 CWorker::CWorker() : uiContext(std::make_unique<QObject>()) {}
 
 CWorker::~CWorker() {
@@ -88,27 +99,107 @@ CWorker::~CWorker() {
         std::lock_guard<std::mutex> lock(contextLock);
         uiContext.reset();
     }
+    {
+        std::lock_guard<std::mutex> lock(revealLock);
+        abandoned = true;
+    }
+    revealChanged.notify_all();
     Wait();
 }
 
 void CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> routine,
                   int fixedWaitMs) {
     Wait();
+    if (progress != &shown) {
+        QObject::connect(&shown, &CProgress::shownToOperator, uiContext.get(),
+                         [this] { MarkRevealed(); });
+    }
     progress = &shown;
     shown.PrepareProgress();
+    {
+        std::lock_guard<std::mutex> lock(revealLock);
+        revealAsked = false;
+        revealed = false;
+    }
     routineDone = false;
     finished = false;
     thread = std::thread([this, &shown, routine = std::move(routine)] {
         {
             std::lock_guard<std::mutex> lock(pageLock);
+            followUp = nullptr;
             routine();
             routineDone = true;
+            if (followUp) {
+                PostToUiThread(nullptr, std::move(followUp));
+                followUp = nullptr;
+            }
             shown.CloseProgress();
+            PostToUi([this] {
+                if (withoutDialog != nullptr) {
+                    withoutDialog->quit();
+                }
+            });
         }
         finished = true;
     });
+    Guard(true);
+    WaitWithoutDialog();
+    // Once the routine has ended its close is waiting: the dialog does not appear.
     shown.ShowProgress(text, fixedWaitMs);
-    Guard(Running());
+    if (!Running()) {
+        // Ended: what it handed over is due before the caller goes on.
+        Wait();
+        return;
+    }
+    Guard(true);
+}
+
+void CWorker::WaitWithoutDialog() {
+    QEventLoop loop;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &loop, &QEventLoop::quit);
+    {
+        std::lock_guard<std::mutex> lock(revealLock);
+        if (revealAsked || routineDone.load()) {
+            return;
+        }
+        withoutDialog = &loop;
+    }
+    moment.start(kMomentMs);
+    loop.exec();
+    std::lock_guard<std::mutex> lock(revealLock);
+    withoutDialog = nullptr;
+}
+
+void CWorker::RevealProgress() {
+    std::unique_lock<std::mutex> lock(revealLock);
+    if (revealed || abandoned) {
+        return;
+    }
+    revealAsked = true;
+    PostToUi([this] {
+        if (withoutDialog != nullptr) {
+            withoutDialog->quit();
+        }
+    });
+    revealChanged.wait(lock, [this] { return revealed || abandoned; });
+}
+
+void CWorker::MarkRevealed() {
+    {
+        std::lock_guard<std::mutex> lock(revealLock);
+        revealed = true;
+    }
+    revealChanged.notify_all();
+}
+
+void CWorker::ShowDialogForPress() {
+    if (withoutDialog != nullptr) {
+        withoutDialog->quit();
+        return;
+    }
+    Wait();
 }
 
 void CWorker::PostToUi(std::function<void()> work) {

@@ -1,5 +1,7 @@
-// The page's background operations: the follow-up after the locked steps, on the UI thread,
-// also when Escape closed the progress dialog early, and never for a page that is gone.
+// The page's background operations: the work on the worker, the dialog only when the work asks
+// for it or takes longer than a moment, the follow-up after the work, on the UI thread, also
+// when Escape closed the progress dialog early, none after a refusal, and never for a page
+// that is gone.
 
 #include <gtest/gtest.h>
 
@@ -36,8 +38,8 @@ TEST(CommonBackgroundOperation, FollowUpRunsOnTheUiThreadAfterTheLockedSteps) {
     std::atomic<bool> lockedOnWorker{false};
     bool followUpOnUi = false;
     operation.Run({.text = ProgressText::kSwitchingInput,
-                   .send =
-                       [&] {
+                   .work =
+                       [&](OperationSteps&) {
                            lockedOnWorker =
                                QThread::currentThread() != QCoreApplication::instance()->thread();
                            order.push_back("locked");
@@ -62,9 +64,12 @@ TEST(CommonBackgroundOperation, TheWorkerSleepsTheWaitTheDialogCountsDown) {
     CBackgroundOperation operation(&page);
     std::vector<const char*> order;
     operation.Run({.text = ProgressText::kProceeding,
-                   .send = [&order] { order.push_back("send"); },
                    .waitMs = 2000,
-                   .readBack = [&order] { order.push_back("read back"); }});
+                   .work = [&order](OperationSteps& steps) {
+                       order.push_back("send");
+                       steps.Wait();
+                       order.push_back("read back");
+                   }});
     operation.WaitForWorker();
     EXPECT_EQ(fake.clock.Requests(), std::vector<int>{2000});
     EXPECT_EQ(order, (std::vector<const char*>{"send", "read back"}));
@@ -80,8 +85,9 @@ TEST(CommonBackgroundOperation, EscapeReturnsEarlyAndTheFollowUpWaitsForTheWorke
     bool followUpAfterLocked = false;
     PressEscape(operation.Progress());
     operation.Run({.text = ProgressText::kProceeding,
-                   .send =
-                       [&] {
+                   .work =
+                       [&](OperationSteps& steps) {
+                           steps.ShowProgress();
                            while (!release) {
                                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                            }
@@ -117,8 +123,9 @@ TEST(CommonBackgroundOperation, LaterStepsOfAnEscapedOperationWaitForTheFollowUp
     std::atomic<bool> release{false};
     PressEscape(operation.Progress());
     operation.Run({.text = ProgressText::kSwitchingInput,
-                   .send =
-                       [&release] {
+                   .work =
+                       [&release](OperationSteps& steps) {
+                           steps.ShowProgress();
                            while (!release) {
                                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                            }
@@ -131,48 +138,88 @@ TEST(CommonBackgroundOperation, LaterStepsOfAnEscapedOperationWaitForTheFollowUp
     EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
 }
 
-// Keeps the UI thread inside the progress dialog's set-up, before the dialog opens, until the
-// worker has finished: the close then comes before there is a dialog to close.
-class HoldBeforeTheDialogOpens : public QObject {
-public:
-    HoldBeforeTheDialogOpens(CProgress& progress, const CBackgroundOperation& operation)
-        : progress(progress), operation(operation) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!held && event->type() == QEvent::ShowToParent && watched->parent() == &progress) {
-            held = true;
-            while (operation.Running()) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            // The close request follows the worker's last step.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+// Counts the times the dialog appeared.
+struct ShownCount {
+    explicit ShownCount(CProgress& progress) {
+        QObject::connect(&progress, &CProgress::shownToOperator, &progress, [this] { ++count; });
     }
-
-    bool held = false;
-
-private:
-    CProgress& progress;
-    const CBackgroundOperation& operation;
+    std::atomic<int> count{0};
 };
 
-TEST(CommonBackgroundOperation, LaterStepsFollowTheFollowUpAlsoWhenTheDialogNeverOpened) {
+// A plain send (one frame and its pause) runs on the worker without a flash of the dialog,
+// while the UI thread goes on with its events; the follow-up and later steps still come in
+// order.
+TEST(CommonBackgroundOperation, APlainSendShowsNoDialogAndTheUiThreadRunsMeanwhile) {
     QWidget page;
     CBackgroundOperation operation(&page);
-    HoldBeforeTheDialogOpens hold(operation.Progress(), operation);
-    QCoreApplication::instance()->installEventFilter(&hold);
+    ShownCount shown(operation.Progress());
+    std::atomic<bool> uiRan{false};
+    QTimer::singleShot(0, &page, [&uiRan] { uiRan = true; });
     std::vector<const char*> order;
-    // A known wait gives the dialog its countdown, whose set-up the filter holds.
-    operation.Run({.text = ProgressText::kSwitchingInput, .waitMs = 1000, .afterLock = [&order] {
-                       order.push_back("follow-up");
-                   }});
+    operation.Run({.work =
+                       [&](OperationSteps&) {
+                           // Ends only once the UI thread has run an event of its own.
+                           while (!uiRan) {
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                           }
+                       },
+                   .afterLock = [&order] { order.push_back("follow-up"); }});
     operation.ThenOnUi([&order] { order.push_back("later"); });
-    QCoreApplication::instance()->removeEventFilter(&hold);
-    EXPECT_TRUE(hold.held);
     EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
+    EXPECT_EQ(shown.count, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(order.size(), 2u);
+}
+
+// The progress text is on the screen before the exchange it names; a routine that runs longer
+// than a moment without asking shows it too.
+TEST(CommonBackgroundOperation, TheDialogShowsWhenAskedForOrAfterAMoment) {
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    ShownCount shown(operation.Progress());
+    int shownWhenAsked = -1;
+    operation.Run({.work = [&](OperationSteps& steps) {
+        steps.ShowProgress();
+        shownWhenAsked = shown.count;
+        steps.ShowProgress();  // once per operation
+    }});
+    operation.WaitForWorker();
+    EXPECT_EQ(shownWhenAsked, 1);
+    EXPECT_EQ(shown.count, 1);
+
+    operation.Run({.work = [&](OperationSteps&) {
+        while (shown.count < 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }});
+    EXPECT_EQ(shown.count, 2);
+}
+
+// A refused operation (a busy processor, a value out of range) runs its refusal on the UI
+// thread instead of the follow-up and the handler's later steps.
+TEST(CommonBackgroundOperation, ARefusalReplacesTheFollowUpAndTheLaterSteps) {
+    QWidget page;
+    CBackgroundOperation operation(&page);
+    std::vector<const char*> order;
+    bool refusalOnUi = false;
+    operation.Run({.work =
+                       [&](OperationSteps& steps) {
+                           steps.Refuse([&] {
+                               refusalOnUi = QThread::currentThread() ==
+                                             QCoreApplication::instance()->thread();
+                               order.push_back("refusal");
+                           });
+                       },
+                   .afterLock = [&order] { order.push_back("follow-up"); }});
+    operation.ThenOnUi([&order] { order.push_back("later"); });
+    operation.WaitForWorker();
+    EXPECT_TRUE(refusalOnUi);
+    EXPECT_EQ(order, std::vector<const char*>{"refusal"});
+
+    order.clear();
+    operation.Run({.afterLock = [&order] { order.push_back("follow-up"); }});
+    operation.ThenOnUi([&order] { order.push_back("later"); });
+    EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
 }
 
 TEST(CommonBackgroundOperation, NoFollowUpForAPageThatIsGone) {
@@ -182,8 +229,9 @@ TEST(CommonBackgroundOperation, NoFollowUpForAPageThatIsGone) {
     bool followUp = false;
     PressEscape(operation->Progress());
     operation->Run({.text = ProgressText::kGettingData,
-                    .send =
-                        [&] {
+                    .work =
+                        [&](OperationSteps& steps) {
+                            steps.ShowProgress();
                             while (!release) {
                                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
                             }
@@ -208,7 +256,8 @@ TEST(CommonBackgroundOperation, ASecondOperationStartsAfterTheFirstHasEnded) {
     std::atomic<bool> firstDone{false};
     bool secondSawFirstDone = false;
     PressEscape(operation.Progress());
-    operation.Run({.text = ProgressText::kSwitchingInput, .send = [&] {
+    operation.Run({.text = ProgressText::kSwitchingInput, .work = [&](OperationSteps& steps) {
+                       steps.ShowProgress();
                        while (!release) {
                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
                        }
@@ -218,8 +267,8 @@ TEST(CommonBackgroundOperation, ASecondOperationStartsAfterTheFirstHasEnded) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         release = true;
     });
-    operation.Run(
-        {.text = ProgressText::kSwitchingInput, .send = [&] { secondSawFirstDone = firstDone; }});
+    operation.Run({.text = ProgressText::kSwitchingInput,
+                   .work = [&](OperationSteps&) { secondSawFirstDone = firstDone; }});
     releaser.join();
     operation.WaitForWorker();
     EXPECT_TRUE(secondSawFirstDone);

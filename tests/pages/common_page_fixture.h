@@ -27,6 +27,7 @@
 #include "round_button.h"
 #include "sent_frames.h"
 #include "simulator.h"
+#include "ui_thread_frames.h"
 
 using Frame = std::array<uint8_t, 13>;
 
@@ -96,6 +97,7 @@ protected:
     ~PageFixture() override { SetClock(nullptr); }
 
     void TearDown() override {
+        AllowFramesFromAnyThread();
         SetMessageSink(nullptr);
         QCoreApplication::instance()->removeEventFilter(&watcher);
         if (link) {
@@ -108,6 +110,7 @@ protected:
 
     // Starts the simulator with `options`, lets `prepare` adjust its state, connects.
     void ConnectSim(SimOptions options = {}, const std::function<void(SimState&)>& prepare = {}) {
+        AllowFramesFromAnyThread();  // the test's own set-up, not the page
         sim = std::make_unique<Simulator>(options);
         if (prepare) {
             SimState state = sim->State();
@@ -126,6 +129,7 @@ protected:
         theLink = link.get();
         SetMessageSink([this](const MessageRecord& record) { messages.push_back(record); });
         QCoreApplication::instance()->installEventFilter(&watcher);
+        FailFramesFromThisThread();
     }
 
     // Forgets the frames, waits, boxes and progress texts seen so far. The frames already sent

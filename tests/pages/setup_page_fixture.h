@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "connect.h"
+#include "escape_on_show.h"
 #include "fake_clock.h"
 #include "message_box.h"
 #include "processor_link.h"
@@ -28,24 +29,9 @@
 #include "screenshot_dir.h"
 #include "sent_frames.h"
 #include "simulator.h"
+#include "ui_thread_frames.h"
 
 using Frame = std::array<uint8_t, 13>;
-
-// Presses Escape on a progress dialog as soon as it appears, as an impatient operator would.
-class EscapeOnShow : public QObject {
-public:
-    explicit EscapeOnShow(CProgress* progress) { progress->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            QTimer::singleShot(0, watched, [watched] {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(watched, &escape);
-            });
-        }
-        return false;
-    }
-};
 
 template <class Page>
 class SetupPageTest : public ::testing::Test {
@@ -57,6 +43,7 @@ protected:
     }
 
     void TearDown() override {
+        AllowFramesFromAnyThread();
         clock.clock.Release();  // a case that failed while holding a worker
         page.reset();
         if (link) {
@@ -92,6 +79,7 @@ protected:
 
     // Connects the link to the simulator over TCP as device 1.
     void ConnectLink() {
+        AllowFramesFromAnyThread();  // the test's own set-up, not the page
         link->useSerial = 0;
         link->deviceId = 1;
         link->ipAddress = 0x7F000001;
@@ -99,7 +87,10 @@ protected:
         ASSERT_EQ(Connect(*link), 1);
     }
 
-    void OpenPage() { page = std::make_unique<Page>(nullptr); }
+    void OpenPage() {
+        FailFramesFromThisThread();
+        page = std::make_unique<Page>(nullptr);
+    }
 
     // Every frame the processor received since ClearFrames, once all that the link sent have
     // arrived.
