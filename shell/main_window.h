@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "round_button.h"
 
 class ClickablePicture;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "common/page_layout.h"
 #include "round_button.h"
 

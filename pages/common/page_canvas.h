@@ -5,9 +5,9 @@
 #include <map>
 
 #include "canvas_notify.h"
-#include "d_editor.h"
 #include "diagram_entity_container.h"
 #include "processor_link.h"
+#include "sectioned_canvas.h"
 
 class CDiagramButton;
 class QLabel;

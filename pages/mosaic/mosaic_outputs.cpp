@@ -1,5 +1,5 @@
+#include "background_operation.h"
 #include "commands.h"
-#include "common/background_operation.h"
 #include "mosaic/mosaic.h"
 #include "processor_link.h"
 

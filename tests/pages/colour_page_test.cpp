@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "colour/others.h"
+#include "colour/colour_page.h"
 #include "round_button.h"
 #include "setup_page_fixture.h"
 

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <memory>
 
-#include "communication/information.h"
+#include "communication/communication_page.h"
 #include "communication/ip_address_edit.h"
-#include "communication/serial_ports.h"
 #include "dialog_units.h"
 #include "profile.h"
 #include "round_button.h"
+#include "serial_port_list.h"
 #include "setup_page_fixture.h"
 #include "transport.h"
 

@@ -10,7 +10,7 @@
 #include "communication/ip_address_edit.h"
 #include "fonts.h"
 #include "profile.h"
-#include "switcher/size_set.h"
+#include "switcher/switcher_page.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "background_operation.h"
 #include "commands.h"
-#include "common/background_operation.h"
 #include "common/busy_check.h"
 #include "modes.h"
 #include "processor_link.h"
 #include "readback.h"
-#include "switcher/size_set.h"
+#include "switcher/switcher_page.h"
 
 void CSizeSet::OnPipInputButton(int code) {
     operations.Run(

@@ -1,7 +1,7 @@
 // The memories and the switch time of the Multi-image page: no probe, the recall's wait by the
 // switch time, the refresh from the memory recalled, and 0x03 at once.
 
-#include "overlap_fixture.h"
+#include "multi_image_fixture.h"
 
 namespace {
 

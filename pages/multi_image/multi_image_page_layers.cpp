@@ -1,12 +1,12 @@
 #include <QLabel>
 
+#include "background_operation.h"
 #include "catalogue.h"
 #include "commands.h"
-#include "common/background_operation.h"
 #include "diagram_button.h"
 #include "modes.h"
-#include "overlap/image_layers.h"
-#include "overlap/overlap.h"
+#include "multi_image/image_layers.h"
+#include "multi_image/multi_image_page.h"
 #include "processor_link.h"
 
 namespace {

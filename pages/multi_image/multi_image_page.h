@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
+#include "background_operation.h"
 #include "canvas_notify.h"
-#include "common/background_operation.h"
 #include "common/geometry_row.h"
 #include "common/highlight_group.h"
 #include "common/page_canvas.h"

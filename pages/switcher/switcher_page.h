@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "common/geometry_row.h"
 #include "common/highlight_group.h"
 #include "common/input_switch.h"

@@ -1,4 +1,4 @@
-#include "serial_ports.h"
+#include "serial_port_list.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <optional>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "round_button.h"
 
 struct BorderSetting;

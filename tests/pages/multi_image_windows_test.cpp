@@ -1,7 +1,7 @@
 // The window table and the canvas of the Multi-image page: Save with its checks, and every
 // drag, resize and nudge of a tile reaching the processor as the window on screen.
 
-#include "overlap_fixture.h"
+#include "multi_image_fixture.h"
 
 namespace {
 

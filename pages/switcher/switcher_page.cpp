@@ -1,4 +1,4 @@
-#include "size_set.h"
+#include "switcher_page.h"
 
 #include <QFrame>
 #include <QLabel>

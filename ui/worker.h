@@ -28,11 +28,12 @@ public:
 
     // UI thread. Waits for a worker left running by an Escape-closed dialog, starts `routine`
     // on a new thread inside pageLock and returns once the routine has finished (and its
-    // AfterRoutine work has run) or the operator closed its dialog with Escape. The dialog shows `text` once the routine asks for
-    // it (RevealProgress), or when the routine takes longer than a moment, or when the operator
-    // presses somewhere meanwhile: a plain send passes without it. While the routine runs
-    // without its dialog (before the dialog, and after an Escape), the operator's input to the
-    // program's windows is dropped, and a press shows the dialog: nothing is carried out late.
+    // AfterRoutine work has run) or the operator closed its dialog with Escape. The dialog shows
+    // `text` once the routine asks for it (RevealProgress), or when the routine takes longer than a
+    // moment, or when the operator presses somewhere meanwhile: a plain send passes without it.
+    // While the routine runs without its dialog (before the dialog, and after an Escape), the
+    // operator's input to the program's windows is dropped, and a press shows the dialog: nothing
+    // is carried out late.
     void Run(CProgress& progress, ProgressText text, std::function<void()> routine,
              int fixedWaitMs = 0);
 

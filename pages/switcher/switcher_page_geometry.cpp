@@ -6,7 +6,7 @@
 #include "common/window_geometry.h"
 #include "diagram_button.h"
 #include "processor_link.h"
-#include "switcher/size_set.h"
+#include "switcher/switcher_page.h"
 
 namespace {
 

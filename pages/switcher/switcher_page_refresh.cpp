@@ -3,7 +3,7 @@
 
 #include "modes.h"
 #include "processor_link.h"
-#include "switcher/size_set.h"
+#include "switcher/switcher_page.h"
 
 void CSizeSet::RefreshPage() {
     for (int row = 0; row < kGeometryRows; ++row) {

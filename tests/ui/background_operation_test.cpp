@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "fake_clock.h"
 #include "progress.h"
 

@@ -1,4 +1,4 @@
-#include "d_editor.h"
+#include "sectioned_canvas.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 
 #include "common_page_fixture.h"
 #include "diagram_button.h"
-#include "overlap/overlap.h"
+#include "multi_image/multi_image_page.h"
 
 // The Multi-image page opened on a simulated processor in App. Mode 5 (index 4) or 6 (5).
 class OverlapFixture : public PageFixture {

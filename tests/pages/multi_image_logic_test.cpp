@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "overlap/image_layers.h"
-#include "overlap/image_windows.h"
-#include "overlap/source_locks.h"
+#include "multi_image/image_layers.h"
+#include "multi_image/image_windows.h"
+#include "multi_image/source_locks.h"
 #include "processor_link.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "others.h"
+#include "colour_page.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

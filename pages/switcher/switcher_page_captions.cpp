@@ -1,6 +1,6 @@
 #include "common/accessible_names.h"
 #include "processor_link.h"
-#include "switcher/size_set.h"
+#include "switcher/switcher_page.h"
 
 namespace {
 

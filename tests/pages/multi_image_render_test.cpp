@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "overlap_fixture.h"
+#include "multi_image_fixture.h"
 #include "screenshot_dir.h"
 
 namespace {

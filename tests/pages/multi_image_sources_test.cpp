@@ -1,7 +1,7 @@
 // The Multi-image page's source rows: the probe, command 0x07 and its wait, the pairing rule,
 // and what App. Mode 6 leaves out.
 
-#include "overlap_fixture.h"
+#include "multi_image_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The IMG buttons of the Multi-image page: the layer order, its code and text, the tiles'
 // stacking and command 0x11 with the switch-time wait.
 
-#include "overlap_fixture.h"
+#include "multi_image_fixture.h"
 
 namespace {
 

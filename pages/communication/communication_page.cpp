@@ -1,4 +1,4 @@
-#include "information.h"
+#include "communication_page.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,7 +22,7 @@
 #include "message_box.h"
 #include "processor_link.h"
 #include "round_button.h"
-#include "serial_ports.h"
+#include "serial_port_list.h"
 
 namespace {
 

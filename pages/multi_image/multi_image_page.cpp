@@ -1,4 +1,4 @@
-#include "overlap.h"
+#include "multi_image_page.h"
 
 #include <QFrame>
 #include <QLabel>

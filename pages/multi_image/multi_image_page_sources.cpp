@@ -1,8 +1,8 @@
 #include "catalogue.h"
 #include "commands.h"
 #include "common/busy_check.h"
-#include "overlap/overlap.h"
-#include "overlap/source_locks.h"
+#include "multi_image/multi_image_page.h"
+#include "multi_image/source_locks.h"
 #include "processor_link.h"
 #include "round_button.h"
 

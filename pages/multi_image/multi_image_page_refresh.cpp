@@ -2,7 +2,7 @@
 
 #include "diagram_button.h"
 #include "modes.h"
-#include "overlap/overlap.h"
+#include "multi_image/multi_image_page.h"
 #include "processor_link.h"
 
 void COverlap::RefreshPage() {

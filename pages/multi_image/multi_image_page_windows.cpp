@@ -1,13 +1,13 @@
 #include <QLabel>
 
+#include "background_operation.h"
 #include "commands.h"
-#include "common/background_operation.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
 #include "modes.h"
-#include "overlap/image_windows.h"
-#include "overlap/overlap.h"
+#include "multi_image/image_windows.h"
+#include "multi_image/multi_image_page.h"
 #include "processor_link.h"
 
 void COverlap::PlaceImageTile(int k) {
