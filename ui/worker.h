@@ -10,12 +10,12 @@
 
 #include "progress.h"
 
+class QEventLoop;
+
 // The page side of a background operation: one worker thread at a time, holding the page's
 // lock while it talks to the processor, behind the page's modal progress dialog.
 // Declare it after every member its routines use: it is then destroyed first and waits for a
 // running worker while those members still exist.
-class QEventLoop;
-
 class CWorker {
 public:
     CWorker();
