@@ -7,6 +7,7 @@
 #include <QThread>
 #include <mutex>
 
+#include "record_language.h"
 #include "ui_thread.h"
 
 namespace {

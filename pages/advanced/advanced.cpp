@@ -16,6 +16,7 @@
 #include "fonts.h"
 #include "modes.h"
 #include "processor_link.h"
+#include "record_language.h"
 #include "round_button.h"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "picture_ranges.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "round_button.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "page_messages.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "round_button.h"
-#include "ui_text.h"
 
 CInputSwitch::CInputSwitch(CRoundButtonStyle& style, QWidget* page,
                            CBackgroundOperation& operations, Options options)

@@ -9,8 +9,8 @@
 #include "page_buttons.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "round_button.h"
-#include "ui_text.h"
 
 constexpr int kPresets = 4;
 

@@ -6,8 +6,8 @@
 #include "background_operation.h"
 #include "page_buttons.h"
 #include "processor_link.h"
+#include "record_language.h"
 #include "round_button.h"
-#include "ui_text.h"
 
 constexpr int kTimes = 3;
 

@@ -21,6 +21,7 @@
 #include "ip_address_edit.h"
 #include "message_box.h"
 #include "processor_link.h"
+#include "record_language.h"
 #include "round_button.h"
 #include "serial_port_list.h"
 

@@ -4,7 +4,7 @@
 #include "modes.h"
 #include "multi_image/multi_image_page.h"
 #include "processor_link.h"
-#include "ui_text.h"
+#include "record_language.h"
 
 void COverlap::SetCaptions() {
     layout.SetCaptions();

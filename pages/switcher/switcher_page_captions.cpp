@@ -1,5 +1,6 @@
 #include "common/accessible_names.h"
 #include "processor_link.h"
+#include "record_language.h"
 #include "switcher/switcher_page.h"
 
 namespace {

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "processor_link.h"
-
 namespace {
 
 struct TextEntry {
@@ -172,12 +170,4 @@ static_assert(TableInKeyOrder(), "kTexts must list every TextKey once, in declar
 QString UiText(TextKey key, int language) {
     const TextEntry& entry = kTexts[static_cast<std::size_t>(key)];
     return QString::fromUtf8(language != 0 ? entry.chinese : entry.english);
-}
-
-QString UiText(TextKey key) {
-    return UiText(key, UiChinese() ? 1 : 0);
-}
-
-bool UiChinese() {
-    return theLink != nullptr && theLink->language != 0;
 }

@@ -143,9 +143,6 @@ enum class TextKey {
     kCount
 };
 
-// The text in a language: non-zero is Chinese.
+// The text in a language: non-zero is Chinese. The caller says which (record_language.h in
+// ui/ gives the record's).
 QString UiText(TextKey key, int language);
-// The text in the language theLink holds at the moment of the call (English without a link).
-QString UiText(TextKey key);
-// Whether theLink's language is Chinese at the moment.
-bool UiChinese();
