@@ -90,7 +90,7 @@ std::string CtlUsage() {
          "  4 wipe left to right, 5 wipe top-left to bottom-right.\n"
          "RESOLUTION (4 is not offered):\n"
       << Numbered(kResolutionTexts, kResolutionCount, "  ") << "APPMODE:\n"
-      << Numbered(kAppModeTextsEn, kAppModeCount, "  ")
+      << Numbered(kAppModeNames, kAppModeCount, "  ")
       << "\n"
          "Exit status: 0 done, 1 bad usage or a value out of range, 2 the link failed (refused,\n"
          "no answer, wrong device ID), 3 busy (Device working).\n";

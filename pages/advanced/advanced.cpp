@@ -122,9 +122,9 @@ void CAdvanced::InitControls() {
 void CAdvanced::FillAppModeList() {
     const QSignalBlocker blocker(appModeList);
     appModeList->clear();
-    const char* const* texts = theLink->language != 0 ? kAppModeTextsZh : kAppModeTextsEn;
     for (int index = 0; index < kAppModeCount; ++index) {
-        appModeList->insertItem(index, QString::fromUtf8(texts[index]));
+        appModeList->insertItem(
+            index, UiText(static_cast<TextKey>(static_cast<int>(TextKey::kAppMode1) + index)));
     }
     appModeList->setCurrentIndex(
         pendingAppMode >= 0 && pendingAppMode < kAppModeCount ? pendingAppMode : -1);

@@ -149,6 +149,12 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kImage4SignalInput, "画面4信号源", "IMG4 Signal Input"},
     {TextKey::kFourImagesTitle, "应用模式5（4画面）", "App. Mode5(4 Images）"},
     {TextKey::kThreeImagesTitle, "应用模式6（3画面）", "App. Mode6(3 Images）"},
+    {TextKey::kAppMode1, "App.M1(切换器)", "App.M1(Switcher)"},
+    {TextKey::kAppMode2, "App.M2(2路拼接)", "App.M2(2 Mosaic)"},
+    {TextKey::kAppMode3, "App.M3(3路拼接)", "App.M3(3 Mosaic)"},
+    {TextKey::kAppMode4, "App.M4(4路拼接)", "App.M4(4 Mosaic)"},
+    {TextKey::kAppMode5, "App.M5(4画面)", "App.M5(4 Images)"},
+    {TextKey::kAppMode6, "App.M6(3画面)", "App.M6(3 Images)"},
 };
 
 // The table is indexed by key: an entry out of place or missing fails the build.

@@ -140,6 +140,14 @@ enum class TextKey {
     kFourImagesTitle,
     kThreeImagesTitle,
 
+    // The App. Modes as the Advanced page lists them, App.M1 .. App.M6.
+    kAppMode1,
+    kAppMode2,
+    kAppMode3,
+    kAppMode4,
+    kAppMode5,
+    kAppMode6,
+
     kCount
 };
 
