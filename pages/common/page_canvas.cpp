@@ -48,7 +48,7 @@ void CPageCanvas::SetSplitAreaToPixelSize(CDiagramButton* tile) const {
     tile->splitAreaHeight = static_cast<std::uint16_t>(pixelHeight);
 }
 
-CDiagramButton* CPageCanvas::AddTile(int channel, int labelStyle, int role) {
+CDiagramButton* CPageCanvas::AddTile(int channel, TileLabelStyle labelStyle, TileRole role) {
     auto* tile = new CDiagramButton;
     tile->penColor = 0;
     tile->originX = kHStartOffset;

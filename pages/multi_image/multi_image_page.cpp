@@ -17,6 +17,7 @@
 #include "fonts.h"
 #include "modes.h"
 #include "processor_link.h"
+#include "tile_kinds.h"
 
 namespace {
 
@@ -44,10 +45,6 @@ constexpr int kCanvasX = 356;
 constexpr int kCanvasY = 26;
 constexpr int kCanvasWidth = 396;
 constexpr int kCanvasHeight = 256;
-
-// Tiles of image windows: the word "IMG" with the image number, size and position below.
-constexpr int kRoleImage = 2;
-constexpr int kLabelStyle = 4;
 
 }  // namespace
 
@@ -204,7 +201,7 @@ void COverlap::CreateTiles() {
     NameByText(&canvas.editor, TextKey::kCanvasOut);
     const ProcessorLink& link = *theLink;
     for (int k = 0; k < kImages; ++k) {
-        CDiagramButton* tile = canvas.AddTile(k + 1, kLabelStyle, kRoleImage);
+        CDiagramButton* tile = canvas.AddTile(k + 1, kLabelsWindow, kTileRoleImage);
         canvas.SetTileScale(tile, link.outputCanvasWidth, link.outputCanvasHeight);
         canvas.SetSplitAreaToPixelSize(tile);
         tiles[static_cast<size_t>(k)] = tile;

@@ -79,7 +79,7 @@ private:
     void ShowPipChoice(bool on);
     void SendTransition();
     void SendTopLayer();
-    void SetTileRoles(int role);
+    void SetTileRoles(TileRole role);
     QString GeometryRowLabel(int row) const;
     CPageCanvas& CanvasOfRow(int row);
     WindowRect& WindowOfRow(int row);

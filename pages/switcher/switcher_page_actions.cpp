@@ -73,11 +73,11 @@ void CSizeSet::ShowPipChoice(bool on) {
         UpdatePipInputIndicators();
         pipButton->SetLatched(true);
         inputs->autoButton->hide();
-        SetTileRoles(2);
+        SetTileRoles(kTileRoleImage);
     } else {
         pipButton->SetLatched(false);
         inputs->autoButton->show();
-        SetTileRoles(1);
+        SetTileRoles(kTileRoleOutput);
     }
 }
 

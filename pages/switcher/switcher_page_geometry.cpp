@@ -7,13 +7,11 @@
 #include "diagram_button.h"
 #include "processor_link.h"
 #include "switcher/switcher_page.h"
+#include "tile_kinds.h"
 
 namespace {
 
-// Tiles show "IMG" with PIP and "Out" without; label layout 2 names image 1 or 2.
-constexpr int kRoleOutput = 1;
-constexpr int kRoleImage = 2;
-constexpr int kLabelStyle = 2;
+// Tiles show "IMG" with PIP and "Out" without; the layer labels name image 1 or 2.
 // A parked tile lies this far right of the paper.
 constexpr int kParkGap = 1;
 
@@ -31,10 +29,10 @@ void CSizeSet::SetUpCanvases() {
     outputCanvas.Create(this, outputFrame->geometry());
     inputCanvas.NameBy(inputCanvasCaption);
     outputCanvas.NameBy(outputCanvasCaption);
-    const int role = theLink->pipEnabled != 0 ? kRoleImage : kRoleOutput;
+    const TileRole role = theLink->pipEnabled != 0 ? kTileRoleImage : kTileRoleOutput;
     for (int row = 0; row < kGeometryRows; ++row) {
         CPageCanvas& canvas = CanvasOfRow(row);
-        CDiagramButton* tile = canvas.AddTile(row + 1, kLabelStyle, role);
+        CDiagramButton* tile = canvas.AddTile(row + 1, kLabelsLayer, role);
         int width = 0;
         int height = 0;
         ExtentOfRow(row, width, height);

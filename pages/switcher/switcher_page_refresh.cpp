@@ -95,7 +95,7 @@ void CSizeSet::ApplyLayerSelection() {
     outputCanvas.editor.viewport()->update();
 }
 
-void CSizeSet::SetTileRoles(int role) {
+void CSizeSet::SetTileRoles(TileRole role) {
     for (CDiagramButton* tile : tiles) {
         tile->role = static_cast<std::uint8_t>(role);
     }
