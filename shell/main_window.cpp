@@ -43,10 +43,10 @@ struct PicturePlace {
 
 // The four pictures, and beneath each its caption, in the same order.
 const PicturePlace kPicturePlaces[4] = {
-    {Picture::kCommunication, "picture1106", {7, 6, 90, 79}},
-    {Picture::kControl, "picture1107", {136, 6, 89, 78}},
-    {Picture::kColour, "picture1108", {7, 116, 89, 78}},
-    {Picture::kAdvanced, "picture1109", {136, 116, 89, 78}},
+    {Picture::kCommunication, "communicationPicture", {7, 6, 90, 79}},
+    {Picture::kControl, "controlPicture", {136, 6, 89, 78}},
+    {Picture::kColour, "colourPicture", {7, 116, 89, 78}},
+    {Picture::kAdvanced, "advancedPicture", {136, 116, 89, 78}},
 };
 
 struct LabelPlace {
@@ -56,10 +56,10 @@ struct LabelPlace {
 };
 
 const LabelPlace kLabelPlaces[4] = {
-    {"label1127", {7, 85, 89, 10}, TextKey::kMainCommunication},
-    {"label1128", {136, 85, 89, 10}, TextKey::kMainControl},
-    {"label1129", {0, 194, 105, 10}, TextKey::kMainColour},
-    {"label1130", {136, 194, 89, 10}, TextKey::kMainAdvanced},
+    {"communicationLabel", {7, 85, 89, 10}, TextKey::kMainCommunication},
+    {"controlLabel", {136, 85, 89, 10}, TextKey::kMainControl},
+    {"colourLabel", {0, 194, 105, 10}, TextKey::kMainColour},
+    {"advancedLabel", {136, 194, 89, 10}, TextKey::kMainAdvanced},
 };
 
 constexpr QRect kConnectButtonRect{96, 85, 41, 32};
@@ -223,7 +223,7 @@ void CCVUZ460Dlg::CreateControls() {
     }
 
     connectButton = new CRoundButton(nullptr, this);
-    connectButton->setObjectName(QStringLiteral("button1000"));
+    connectButton->setObjectName(QStringLiteral("connectButton"));
     units.Place(connectButton, kConnectButtonRect);
     connect(connectButton, &QAbstractButton::clicked, this, &CCVUZ460Dlg::OnConnectButton);
 }

@@ -13,7 +13,7 @@
 class ClickablePicture;
 class QLabel;
 
-// The main window, dialog 102: a launcher with four page pictures and the Connect button.
+// The main window: a launcher with four page pictures and the Connect button.
 // It creates the one ProcessorLink and, when the settings ask for it, connects before it is
 // first shown.
 class CCVUZ460Dlg : public QDialog {

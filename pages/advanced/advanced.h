@@ -11,7 +11,7 @@ class QGroupBox;
 class QLabel;
 class QRadioButton;
 
-// The Advanced page (dialog 132): output resolution and App. Mode, device reset, output 4 and
+// The Advanced page: output resolution and App. Mode, device reset, output 4 and
 // the user-interface language.
 class CAdvanced : public QDialog {
     Q_OBJECT

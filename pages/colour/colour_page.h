@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
-// The Colour and brightness page (dialog 129): input brightness, contrast and colour, output
+// The Colour and brightness page: input brightness, contrast and colour, output
 // brightness, and the image borders. Every read and every change is an operation of the page:
 // a processor that stops answering leaves the window responsive.
 class COthers : public QDialog {

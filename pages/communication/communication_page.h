@@ -16,7 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 
-// The Communication page (dialog 135): transport, serial port, address and TCP port, device ID,
+// The Communication page: transport, serial port, address and TCP port, device ID,
 // automatic connect, Connect/Disconnect. All settings live in theLink; the page keeps no copy.
 class CInformation : public QDialog {
     Q_OBJECT

@@ -167,7 +167,7 @@ protected:
         return child;
     }
 
-    CRoundButton* ConnectButton() { return Child<CRoundButton>("button1000"); }
+    CRoundButton* ConnectButton() { return Child<CRoundButton>("connectButton"); }
     QString LabelText(const char* name) { return Child<QLabel>(name)->text(); }
 
     static void Click(QWidget* widget) { SendClick(widget); }
