@@ -13,7 +13,11 @@ void OperationSteps::Wait() {
 }
 
 void OperationSteps::OnUi(const std::function<void()>& step) {
-    RunOnUiThread(step);
+    RunOnUiThread([this, &step] {
+        if (*pageAlive) {
+            step();
+        }
+    });
 }
 
 void OperationSteps::Refuse(std::function<void()> onUi) {
@@ -25,7 +29,7 @@ CBackgroundOperation::CBackgroundOperation(QWidget* page)
 
 CBackgroundOperation::~CBackgroundOperation() {
     // The worker's wait below runs the event loop; a follow-up for the page must not.
-    ui->pageAlive = false;
+    *ui->pageAlive = false;
     ui->laterSteps.clear();
 }
 
@@ -39,12 +43,12 @@ void CBackgroundOperation::Run(PageOperation operation) {
         *progress, operation.text,
         [this, work = std::move(operation.work), afterLock = std::move(operation.afterLock), waitMs,
          state] {
-            OperationSteps steps(worker, waitMs);
+            OperationSteps steps(worker, waitMs, state->pageAlive);
             if (work) {
                 work(steps);
             }
             worker.AfterRoutine([afterLock, state, refusal = steps.TakeRefusal()] {
-                if (!state->pageAlive) {
+                if (!*state->pageAlive) {
                     return;
                 }
                 state->followUpDone = true;

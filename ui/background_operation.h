@@ -12,7 +12,9 @@ class QWidget;
 // What an operation's work step can ask for while it runs on the worker.
 class OperationSteps {
 public:
-    OperationSteps(CWorker& worker, int waitMs) : worker(worker), waitMs(waitMs) {}
+    // `pageAlive`: read on the UI thread; false once the page is going away.
+    OperationSteps(CWorker& worker, int waitMs, std::shared_ptr<const bool> pageAlive)
+        : worker(worker), waitMs(waitMs), pageAlive(std::move(pageAlive)) {}
 
     // Shows the operation's progress text now; returns once it is on the screen. Until then
     // the operation runs without the dialog (a plain send never shows it).
@@ -21,7 +23,8 @@ public:
     // down.
     void Wait();
     // Runs `step` on the UI thread now and returns once it has run: what the page shows of
-    // the exchange while it goes on (a latched button before the dialog appears).
+    // the exchange while it goes on (a latched button before the dialog appears). Skipped for
+    // a page that is going away.
     void OnUi(const std::function<void()>& step);
     // Ends the operation here: `onUi` runs on the UI thread in place of its follow-up and of
     // the handler's later steps (a busy processor, a refused value).
@@ -33,6 +36,7 @@ public:
 private:
     CWorker& worker;
     int waitMs;
+    std::shared_ptr<const bool> pageAlive;
     std::function<void()> refusal;
 };
 
@@ -84,7 +88,7 @@ private:
 
     CProgress* progress = nullptr;  // child of the page
     struct UiState {
-        bool pageAlive = true;
+        std::shared_ptr<bool> pageAlive = std::make_shared<bool>(true);
         bool followUpDone = true;  // the last Run's follow-up has run
         bool refused = false;      // the last Run's work refused
         std::vector<std::function<void()>> laterSteps;
