@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include "background_operation.h"
 #include "fake_clock.h"
 #include "progress.h"
+#include "send_click.h"
 
 namespace {
 
@@ -193,6 +195,30 @@ TEST(CommonBackgroundOperation, TheDialogShowsWhenAskedForOrAfterAMoment) {
         }
     }});
     EXPECT_EQ(shown.count, 2);
+}
+
+// While an operation runs without its dialog the page looks idle: a click there is not carried
+// out, now or later; the dialog comes up instead.
+TEST(CommonBackgroundOperation, AClickDuringAnOperationWithoutDialogShowsItAndIsDropped) {
+    QWidget page;
+    auto* button = new QPushButton(&page);
+    button->resize(80, 30);
+    page.show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    CBackgroundOperation operation(&page);
+    ShownCount shown(operation.Progress());
+    QTimer::singleShot(0, button, [button] { SendClick(button); });
+    operation.Run({.work = [&shown](OperationSteps&) {
+        // Runs until the click has brought the dialog up.
+        while (shown.count == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }});
+    operation.WaitForWorker();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown.count, 1);
+    EXPECT_EQ(clicks, 0);
 }
 
 // A refused operation (a busy processor, a value out of range) runs its refusal on the UI
