@@ -11,6 +11,7 @@
 #include "ctl_help.h"
 #include "ctl_serve.h"
 #include "processor_link.h"
+#include "serial_port_list.h"
 #include "trace.h"
 
 namespace {
@@ -20,6 +21,33 @@ const char* const kSettingsPath = "./Rudoriza.ini";
 int UsageError(std::ostream& err, const std::string& error) {
     err << "vuz460ctl: " << error << "\n(vuz460ctl --help lists the commands)\n";
     return kCtlUsage;
+}
+
+// The serial ports as the Communication page lists them: device path, then what the system
+// calls it and the adapter's stable name where there are.
+int PrintPorts(const CtlOptions& o, std::ostream& out) {
+    const std::vector<SerialPortEntry> ports = AvailableSerialPorts();
+    if (o.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const SerialPortEntry& port : ports) {
+            list.push_back({{"path", port.path},
+                            {"description", port.description},
+                            {"stableName", port.stableName}});
+        }
+        out << list.dump() << "\n";
+        return kCtlDone;
+    }
+    for (const SerialPortEntry& port : ports) {
+        out << port.path;
+        if (!port.description.empty()) {
+            out << " (" << port.description << ")";
+        }
+        if (!port.stableName.empty()) {
+            out << " " << port.stableName;
+        }
+        out << "\n";
+    }
+    return kCtlDone;
 }
 
 void Print(const CtlRequest& request, const CtlOutcome& outcome, std::ostream& out,
@@ -54,6 +82,9 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     }
     if (CheckCtlRequest(request, false, error) != kCtlDone) {
         return UsageError(err, error);
+    }
+    if (o.command == "ports") {
+        return PrintPorts(o, out);
     }
     if (o.serial.empty() && o.tcpPort < 0 && access(kSettingsPath, F_OK) != 0) {
         return UsageError(err,

@@ -65,6 +65,10 @@ std::string CtlUsage() {
          "  version                the processor's version number\n"
          "  read SUBCODE INDEX     one read request; the reply in hexadecimal\n"
          "\n"
+         "This machine (no link is opened):\n"
+         "  ports                  the serial ports found here, as the Communication page lists\n"
+         "                         them: device path, description, stable name\n"
+         "\n"
          "Commands:\n";
     for (const CtlCommand& command : CtlCatalogue()) {
         s << "  " << command.name;
