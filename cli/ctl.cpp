@@ -96,10 +96,10 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     link.settingsPath = kSettingsPath;
     LoadSettings(link);
     if (!o.serial.empty()) {
-        link.useSerial = 1;
+        link.transportKind = TransportKind::kSerial;
         link.comName = o.serial;
     } else if (o.tcpPort >= 0) {
-        link.useSerial = 0;
+        link.transportKind = TransportKind::kTcp;
         link.ipText = o.tcpHost;
         link.ipAddress = o.tcpAddress;
         link.tcpPort = o.tcpPort;

@@ -8,7 +8,7 @@
 
 std::string LinkWhere(const ProcessorLink& link) {
     std::ostringstream s;
-    if (link.useSerial) {
+    if (link.transportKind == TransportKind::kSerial) {
         s << "serial port " << SerialDevicePath(link.comName);
     } else {
         const uint32_t a = link.ipAddress;

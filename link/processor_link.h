@@ -21,16 +21,23 @@ struct BorderSetting {
     uint8_t width = 0;
 };
 
+// The transports a link can open. A new one is a Transport in files of its own plus its case
+// in OpenTransport (connect.cpp) and its keys in the settings file.
+enum class TransportKind {
+    kTcp = 0,     // "SerialTcp=0": ipAddress / ipText and tcpPort
+    kSerial = 1,  // "SerialTcp=1": comName at 9600 8N1
+};
+
 // The one record of connection settings, open transport and read-back processor state.
 struct ProcessorLink {
-    int switchMode = 0;   // 0 one-key switching, 1 preselect then TAKE
-    int language = 0;     // 0 English, non-zero Chinese; each status read brings the processor's
-    int out4Mode = 0;     // output 4: 0 as the output resolution, 1 1280x720 at 60 Hz
-    int useSerial = 0;    // transport: 1 RS-232 serial port, 0 TCP
-    int autoConnect = 0;  // 1: connect when the program starts
-    int connected = 0;    // 1 while a link is open and its first status read succeeded
-    int deviceId = 0;     // 1..255, byte 1 of every frame
-    int windowIndex = 0;  // selected slot 0..3: output, image or layer, by App. Mode
+    int switchMode = 0;  // 0 one-key switching, 1 preselect then TAKE
+    int language = 0;    // 0 English, non-zero Chinese; each status read brings the processor's
+    int out4Mode = 0;    // output 4: 0 as the output resolution, 1 1280x720 at 60 Hz
+    TransportKind transportKind = TransportKind::kTcp;  // which transport Connect opens
+    int autoConnect = 0;                                // 1: connect when the program starts
+    int connected = 0;         // 1 while a link is open and its first status read succeeded
+    int deviceId = 0;          // 1..255, byte 1 of every frame
+    int windowIndex = 0;       // selected slot 0..3: output, image or layer, by App. Mode
     int windowInput[4] = {};   // input code per slot; 0 current, 1 preselected/previous/PIP
     int pipEnabled = 0;        // 1: picture-in-picture on (switcher)
     int presetIndex = 0;       // display-mode memory M1..M4 as 0..3

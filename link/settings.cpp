@@ -76,7 +76,9 @@ ProcessorLink* CreateProcessorLink(const std::string& settingsPath) {
 }
 
 void LoadSettings(ProcessorLink& link) {
-    link.useSerial = ParseInt(Read(link, "SerialTcp").substr(0, 20)) == 1 ? 1 : 0;
+    link.transportKind = ParseInt(Read(link, "SerialTcp").substr(0, 20)) == 1
+                             ? TransportKind::kSerial
+                             : TransportKind::kTcp;
     link.comName = Read(link, "ComName");
     link.ipText = Read(link, "IP").substr(0, 20);
     link.ipAddress = ParseIpAddress(link.ipText);
@@ -87,10 +89,10 @@ void LoadSettings(ProcessorLink& link) {
 }
 
 void SaveSettings(const ProcessorLink& link) {
-    Write(link, "SerialTcp", std::to_string(link.useSerial));
+    Write(link, "SerialTcp", std::to_string(static_cast<int>(link.transportKind)));
     Write(link, "ConnectFlag", std::to_string(link.autoConnect));
     Write(link, "DeviceID", std::to_string(link.deviceId));
-    if (link.useSerial) {
+    if (link.transportKind == TransportKind::kSerial) {
         Write(link, "ComName", link.comName);
     } else {
         Write(link, "IP", link.ipText);

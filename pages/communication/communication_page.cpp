@@ -142,7 +142,7 @@ void CInformation::CreateControls() {
 
 void CInformation::InitControls() {
     const ProcessorLink& link = *theLink;
-    (link.useSerial != 0 ? serialRadio : networkRadio)->setChecked(true);
+    (link.transportKind == TransportKind::kSerial ? serialRadio : networkRadio)->setChecked(true);
 
     FillPortList(QString::fromStdString(link.comName));
 
@@ -207,12 +207,13 @@ void CInformation::OnTransportRadio(int serial) {
     operations.Run({.work = [this, serial](OperationSteps& steps) {
         if (theLink->connected == 1) {
             steps.Refuse([this] {
-                (theLink->useSerial != 0 ? serialRadio : networkRadio)->setChecked(true);
+                (theLink->transportKind == TransportKind::kSerial ? serialRadio : networkRadio)
+                    ->setChecked(true);
                 ShowPageMessage(this, UiText(TextKey::kCommCloseFirst));
             });
             return;
         }
-        theLink->useSerial = serial;
+        theLink->transportKind = serial != 0 ? TransportKind::kSerial : TransportKind::kTcp;
     }});
 }
 
@@ -292,7 +293,7 @@ void CInformation::ConnectWorker() {
     SleepMs(kConnectFailurePauseMs);
     const int language = link.language;
     QString text = UiText(TextKey::kCommConnectionFailed, language);
-    if (link.useSerial != 0) {
+    if (link.transportKind == TransportKind::kSerial) {
         const QString reason = SerialFailureReason(link, language != 0);
         if (!reason.isEmpty()) {
             text += QLatin1Char('\n') + reason;

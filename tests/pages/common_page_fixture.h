@@ -121,7 +121,7 @@ protected:
         ASSERT_GT(port, 0);
         sentBefore = sent.Count();
         link.reset(CreateProcessorLink(::testing::TempDir() + "no-such-dir/Rudoriza.ini"));
-        link->useSerial = 0;
+        link->transportKind = TransportKind::kTcp;
         link->ipAddress = 0x7F000001;
         link->tcpPort = port;
         link->deviceId = 1;

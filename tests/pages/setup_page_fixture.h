@@ -80,7 +80,7 @@ protected:
     // Connects the link to the simulator over TCP as device 1.
     void ConnectLink() {
         AllowFramesFromAnyThread();  // the test's own set-up, not the page
-        link->useSerial = 0;
+        link->transportKind = TransportKind::kTcp;
         link->deviceId = 1;
         link->ipAddress = 0x7F000001;
         link->tcpPort = simPort;
