@@ -1,12 +1,14 @@
 // The whole paint of the canvas on its largest paper (3680 x 632, the output canvas of the
-// 3600x600 resolution) with four tiles at zoom 1.0, paired sample by sample with the cheapest
-// whole paint a window of that size can have: one plain copy of an image of the same size.
-// Both are measured warm (one paint after the other, the image stays in the cache) and with
-// the cache disturbed before each paint, as the other clients of a real window system do.
-// The same paint with the grid and the final copy drawn by the painter alone (drawRects and a
-// plain drawImage instead of writing straight into the images) is measured in the same turns,
-// which shows whether writing into the images pays. Runs on the offscreen platform and, when a
-// display is there, on xcb, each in a process of its own. Goal: warm and disturbed, the
+// 3600x600 resolution) with four tiles at zoom 1.0, while the operator drags one of them: each
+// sample moves that tile by one unit and paints the whole window, as a drag does. Paired
+// sample by sample with the cheapest whole paint a window of that size can have, one plain
+// copy of an image of the same size, and beside it the same paint with everything drawn again
+// (no layer kept) and a raw memcpy of the image. Measured warm (one paint after the other) and
+// with the processor's cache disturbed before each paint, as the other clients of a real window
+// system do. Runs on the offscreen platform and, when a display is there, on xcb, each in a
+// process of its own; on xcb each paint ends with a round trip to the X server, so that the
+// server's share of putting the pixels on the screen is counted, and the three windows are
+// placed apart on a screen large enough to show them whole. Goal: warm and disturbed, the
 // median paint as built costs at most kGoal plain copies.
 
 #include <spawn.h>
@@ -14,9 +16,12 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -40,7 +45,10 @@ constexpr int kPaperWidth = 3680;
 constexpr int kPaperHeight = 632;
 constexpr int kWarmup = 20;
 constexpr int kSamples = 200;
-constexpr double kGoal = 2.0;
+constexpr double kGoal = 1.3;
+// Room for a window manager's frame between the windows.
+constexpr int kWindowGap = 60;
+constexpr int kExposeTimeoutMs = 10000;
 // Well beyond the last-level cache of a desktop processor.
 constexpr size_t kDisturbBytes = 64u << 20;
 
@@ -63,29 +71,28 @@ void DisturbCache() {
     }
 }
 
+// Shows the window and waits, up to a deadline, for the platform to expose it.
 bool Exposed(QWidget& window) {
     window.show();
-    for (int i = 0; i < 300 && !window.windowHandle()->isExposed(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Wakes the wait below even when no event of the window's own arrives.
+    QTimer tick;
+    tick.start(5);
+    const QDeadlineTimer deadline(kExposeTimeoutMs);
+    while (!window.windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return window.windowHandle()->isExposed();
 }
 
-// The canvas with the painter doing all of the drawing: a clip that covers everything keeps the
-// grid's rectangles in the paint engine, and the copy to the window is a plain drawImage.
-class CPlainPainterEditor : public CDEditor {
+// The canvas with nothing kept from one paint to the next: its layer's signature never repeats.
+class CWholePaintEditor : public CDEditor {
 protected:
-    void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom) override {
-        painter.setClipRect(QRect(-kPaperWidth, -kPaperHeight, 3 * kPaperWidth, 3 * kPaperHeight));
-        CDEditor::DrawGrid(painter, paper, zoom);
-        painter.setClipping(false);
+    QByteArray LayerSignature() const override {
+        return CDEditor::LayerSignature() + QByteArray::number(++paints);
     }
 
-    void paintEvent(QPaintEvent*) override {
-        const QImage& image = RenderOffscreen();
-        QPainter painter(viewport());
-        painter.drawImage(0, 0, image);
-    }
+private:
+    mutable long long paints = 0;
 };
 
 // Four image windows as the multi-image page lays them out: a 2 x 2 wall.
@@ -95,9 +102,8 @@ struct CanvasWindow {
     std::unique_ptr<CDEditor> editor;
     CDEditor& canvas;
 
-    explicit CanvasWindow(bool plainPainter)
-        : editor(plainPainter ? std::make_unique<CPlainPainterEditor>()
-                              : std::make_unique<CDEditor>()),
+    explicit CanvasWindow(bool wholePaint)
+        : editor(wholePaint ? std::make_unique<CWholePaintEditor>() : std::make_unique<CDEditor>()),
           canvas(*editor) {
         page.resize(kPaperWidth, kPaperHeight);
         canvas.SetRestraint(CDiagramEditor::RestraintMargins);
@@ -131,6 +137,8 @@ public:
         resize(size);
     }
 
+    const QImage& Image() const { return image_; }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
@@ -141,58 +149,127 @@ private:
     QImage image_;
 };
 
+// Places the windows one below the other, apart; false when the screen cannot show them so.
+bool PlaceApart(const std::vector<QWidget*>& windows) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    int top = screen.top();
+    for (QWidget* window : windows) {
+        window->move(screen.left(), top);
+        top += window->height() + kWindowGap;
+    }
+    if (top - kWindowGap > screen.bottom() + 1 || windows.front()->width() > screen.width()) {
+        std::fprintf(stderr,
+                     "the screen (%dx%d) cannot show the windows apart: it needs %dx%d "
+                     "(Xvfb -screen 0 3840x2160x24)\n",
+                     screen.width(), screen.height(), windows.front()->width(), top - kWindowGap);
+        return false;
+    }
+    return true;
+}
+
+bool Overlap(const std::vector<QWidget*>& windows) {
+    for (size_t i = 0; i < windows.size(); ++i) {
+        for (size_t j = i + 1; j < windows.size(); ++j) {
+            if (windows[i]->frameGeometry().intersects(windows[j]->frameGeometry())) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int Measure(const char* platform) {
     int argc = 1;
     char name[] = "vuz460-bench-canvas";
     char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", platform, 1);
     QApplication app(argc, argv);
+    const bool xcb = std::strcmp(platform, "xcb") == 0;
     CanvasWindow canvas(false);
-    CanvasWindow painterAlone(true);
-    if (!Exposed(canvas.page) || !Exposed(painterAlone.page)) {
-        std::fprintf(stderr, "%s: a canvas window was not exposed\n", platform);
+    CanvasWindow whole(true);
+    CopyWindow copy(QSize(kPaperWidth, kPaperHeight));
+    const std::vector<QWidget*> windows = {&canvas.page, &whole.page, &copy};
+    if (xcb && !PlaceApart(windows)) {
         return 1;
     }
-    CopyWindow copy(canvas.canvas.viewport()->size());
-    if (!Exposed(copy)) {
-        std::fprintf(stderr, "%s: the copy window was not exposed\n", platform);
+    for (QWidget* window : windows) {
+        if (!Exposed(*window)) {
+            std::fprintf(stderr, "%s: a window was not exposed within %d ms\n", platform,
+                         kExposeTimeoutMs);
+            return 1;
+        }
+    }
+    if (xcb && Overlap(windows)) {
+        std::fprintf(stderr, "%s: the window manager placed the windows over each other\n",
+                     platform);
         return 1;
     }
-    const std::function<void()> paints[3] = {[&] { canvas.canvas.Redraw(); },
-                                             [&] { painterAlone.canvas.Redraw(); },
-                                             [&] { copy.repaint(); }};
+    if (copy.size() != canvas.canvas.viewport()->size()) {
+        std::fprintf(stderr, "%s: the copy window is not the canvas's size\n", platform);
+        return 1;
+    }
+    // The server has put the pixels on the screen once it answers a request made after them.
+    const auto serverDone = [xcb](QWidget& window) {
+        if (xcb) {
+            window.screen()->grabWindow(window.winId(), 0, 0, 1, 1);
+        }
+    };
+    const QImage& source = copy.Image();
+    QImage target(source.size(), source.format());
+    double step = 1;
+    const std::function<void()> paints[4] = {
+        [&] {
+            canvas.container.GetAt(0)->MoveRect(step, 0);
+            canvas.canvas.Redraw();
+            serverDone(canvas.page);
+        },
+        [&] {
+            whole.container.GetAt(0)->MoveRect(step, 0);
+            whole.canvas.Redraw();
+            serverDone(whole.page);
+        },
+        [&] {
+            copy.repaint();
+            serverDone(copy);
+        },
+        [&] { std::memcpy(target.bits(), source.constBits(), source.sizeInBytes()); }};
     for (int i = 0; i < kWarmup; ++i) {
         for (const auto& paint : paints) paint();
+        step = -step;
     }
     const int drawsBefore = canvas.container.GetAt(0)->drawCount;
     std::printf(
-        "%s: canvas paint %dx%d, 4 tiles, zoom 1.0, against one plain copy of a %dx%d "
-        "image, %d samples each\n",
-        platform, kPaperWidth, kPaperHeight, copy.width(), copy.height(), kSamples);
-    std::printf("  %-16s %12s %16s %9s %8s %14s\n", "", "as built ms", "painter alone ms",
-                "copy ms", "ratio", "painter ratio");
+        "%s: canvas paint %dx%d, 4 tiles, zoom 1.0, one tile moved by a unit before each paint, "
+        "against one plain copy of a %dx%d image%s, %d samples each\n",
+        platform, kPaperWidth, kPaperHeight, copy.width(), copy.height(),
+        xcb ? ", every paint with a round trip to the X server" : "", kSamples);
+    std::printf("  %-16s %11s %12s %9s %9s %7s %10s %10s\n", "", "as built ms", "all again ms",
+                "copy ms", "memcpy ms", "ratio", "all again", "to memcpy");
     bool met = true;
     for (const bool disturbed : {false, true}) {
-        std::vector<double> samples[3], ratios, painterRatios;
+        std::vector<double> samples[4], ratios, wholeRatios, memcpyRatios;
         for (int i = 0; i < kSamples; ++i) {
-            // The three take turns in front, so that none profits from another's traces.
-            double ms[3] = {};
-            for (int turn = 0; turn < 3; ++turn) {
-                const int which = (i + turn) % 3;
+            // The four take turns in front, so that none profits from another's traces.
+            double ms[4] = {};
+            for (int turn = 0; turn < 4; ++turn) {
+                const int which = (i + turn) % 4;
                 if (disturbed) {
                     DisturbCache();
                 }
                 ms[which] = TimeMs(paints[which]);
             }
-            for (int k = 0; k < 3; ++k) samples[k].push_back(ms[k]);
+            step = -step;
+            for (int k = 0; k < 4; ++k) samples[k].push_back(ms[k]);
             ratios.push_back(ms[0] / ms[2]);
-            painterRatios.push_back(ms[1] / ms[2]);
+            wholeRatios.push_back(ms[1] / ms[2]);
+            memcpyRatios.push_back(ms[0] / ms[3]);
         }
         const double ratio = Median(ratios);
         met = met && ratio <= kGoal;
-        std::printf("  %-16s %12.3f %16.3f %9.3f %8.2f %14.2f\n",
+        std::printf("  %-16s %11.3f %12.3f %9.3f %9.3f %7.2f %10.2f %10.2f\n",
                     disturbed ? "cache disturbed" : "warm", Median(samples[0]), Median(samples[1]),
-                    Median(samples[2]), ratio, Median(painterRatios));
+                    Median(samples[2]), Median(samples[3]), ratio, Median(wholeRatios),
+                    Median(memcpyRatios));
     }
     if (canvas.container.GetAt(0)->drawCount - drawsBefore != 2 * kSamples) {
         std::fprintf(stderr, "%s: the canvas did not paint on every redraw\n", platform);

@@ -1,9 +1,11 @@
 // Start-up: from the start of the process to the first paint of the main window, without
 // auto-connect (run in an empty folder, so there is no settings file), paired sample by
-// sample with a process that shows a bare Qt dialog of the same size. Each child reports the
-// moment its window was first painted on the system's monotonic clock; the parent takes the
-// moment before it started the child. Platform: QT_QPA_PLATFORM, else xcb with a display,
-// else offscreen. Goal: the main window's median at most kGoalMs more than the bare dialog's.
+// sample with a process that shows a bare Qt dialog of the same size and, for scale, one that
+// shows that dialog with one label (what any window that shows text pays: the font database
+// and a font). Each child reports the moment its window was first painted on the system's
+// monotonic clock; the parent takes the moment before it started the child. Platform:
+// QT_QPA_PLATFORM, else xcb with a display, else offscreen. Goal: paired, the main window's
+// median time at most kGoal times the bare dialog's.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -28,7 +31,7 @@ extern char** environ;
 namespace {
 
 constexpr int kPairs = 15;
-constexpr double kGoalMs = 100;
+constexpr double kGoal = 1.10;
 
 long long MonotonicNs() {
     timespec now{};
@@ -67,12 +70,16 @@ int MainWindowChild(int argc, char** argv) {
     return 1;
 }
 
-int BareDialogChild(int argc, char** argv, int width, int height) {
+// `label`: with one line of text, which brings in the font database and a font.
+int BareDialogChild(int argc, char** argv, int width, int height, bool label) {
     QApplication app(argc, argv);
     FirstPaint<QDialog> watch;
     app.installEventFilter(&watch);
     QDialog dialog;
     dialog.resize(width, height);
+    if (label) {
+        (new QLabel(QStringLiteral("[Communication]"), &dialog))->move(10, 10);
+    }
     dialog.exec();
     return 1;
 }
@@ -123,8 +130,10 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "--child=main") == 0) {
         return MainWindowChild(argc, argv);
     }
-    if (argc == 4 && std::strcmp(argv[1], "--child=bare") == 0) {
-        return BareDialogChild(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc == 4 &&
+        (std::strcmp(argv[1], "--child=bare") == 0 || std::strcmp(argv[1], "--child=label") == 0)) {
+        return BareDialogChild(argc, argv, std::atoi(argv[2]), std::atoi(argv[3]),
+                               std::strcmp(argv[1], "--child=label") == 0);
     }
     if (argc != 1) {
         std::fprintf(stderr, "usage: vuz460-bench-startup\n");
@@ -138,45 +147,53 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make an empty folder\n");
         return 2;
     }
-    std::vector<double> mains, bares, differences;
+    std::vector<double> mains, bares, labels, differences, ratios, labelRatios;
     Sample size;
     for (int i = 0; i < kPairs; ++i) {
-        Sample main, bare;
-        // The two take turns in front, so that neither profits from the other's page cache.
+        Sample main, bare, label;
+        // The three take turns in front, so that none profits from another's page cache.
         bool ok = true;
-        for (int turn = 0; turn < 2 && ok; ++turn) {
-            if ((turn == 0) == (i % 2 == 0)) {
+        for (int turn = 0; turn < 3 && ok; ++turn) {
+            const int which = (i + turn) % 3;
+            if (which == 0) {
                 ok = Run({argv[0], "--child=main"}, main);
                 size = main;
             } else {
                 // The main window's size is known after its first run.
                 const Sample& like = size.width > 0 ? size : Sample{0, 800, 600};
-                ok = Run({argv[0], "--child=bare", std::to_string(like.width),
-                          std::to_string(like.height)},
-                         bare);
+                ok = Run({argv[0], which == 1 ? "--child=bare" : "--child=label",
+                          std::to_string(like.width), std::to_string(like.height)},
+                         which == 1 ? bare : label);
             }
         }
         if (!ok) {
             std::fprintf(stderr, "a child did not report its first paint\n");
             return 2;
         }
-        if (i > 0) {  // the first pair only learns the size
+        if (i > 0) {  // the first round only learns the size
             mains.push_back(main.ms);
             bares.push_back(bare.ms);
+            labels.push_back(label.ms);
             differences.push_back(main.ms - bare.ms);
+            ratios.push_back(main.ms / bare.ms);
+            labelRatios.push_back(main.ms / label.ms);
         }
     }
     rmdir(folder);
     const double difference = Median(differences);
     std::printf(
         "start-up to the first paint on %s, main window %dx%d, no auto-connect, "
-        "%d pairs\n",
+        "%d rounds\n",
         std::getenv("QT_QPA_PLATFORM"), size.width, size.height, kPairs - 1);
     std::printf("  main window      %8.1f ms\n", Median(mains));
     std::printf("  bare Qt dialog   %8.1f ms\n", Median(bares));
+    std::printf("  with one label   %8.1f ms (main window: %.2f times this)\n", Median(labels),
+                Median(labelRatios));
     std::printf("  difference       %8.1f ms (median of the pairs)\n", difference);
-    const bool met = difference <= kGoalMs;
-    std::printf("goal: at most %.0f ms more than the bare dialog: %s\n", kGoalMs,
+    const double ratio = Median(ratios);
+    std::printf("  ratio            %8.2f (median of the pairs)\n", ratio);
+    const bool met = ratio <= kGoal;
+    std::printf("goal: at most %.2f times the bare dialog: %s\n", kGoal,
                 met ? "goal met" : "goal missed");
     return met ? 0 : 1;
 }

@@ -88,9 +88,14 @@ void CDiagramButton::DrawRaisedPanel(QPainter& painter, int l, int t, int r, int
     painter.fillRect(rect.left + 1, rect.bottom - 2, w - 2, 1, shadow);
 }
 
+void CDiagramButton::NotePaint(double zoom) {
+    CDiagramEntity::NotePaint(zoom);
+    const DiagramRect rect = DrawnRect(zoom);
+    RefreshDeviceValues(rect.left, rect.top, rect.right, rect.bottom);
+}
+
 void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
     DrawRaisedPanel(painter, l, t, r, b);
-    RefreshDeviceValues(l, t, r, b);
     if (l < r) {
         DrawTitleBand(painter, l, t, r);
     }

@@ -4,13 +4,15 @@
 
 #include "diagram_entity.h"
 
-// The window tile: a raised panel with a grey title band and labels in device pixels. While it
-// paints it turns its drawn rectangle back into device values (after five paints, see Draw).
+// The window tile: a raised panel with a grey title band and labels in device pixels. Each
+// canvas paint turns its drawn rectangle back into device values (after five paints, see
+// NotePaint).
 class CDiagramButton : public CDiagramEntity {
 public:
     CDiagramButton();
 
     std::unique_ptr<CDiagramEntity> Clone() const override;
+    void NotePaint(double zoom) override;
     void Draw(QPainter& painter, int left, int top, int right, int bottom) override;
     // From here on the device values follow the rectangle, measured from where it stands
     // now, even within the first paints after the page placed the tile.

@@ -2,16 +2,19 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QByteArray>
 #include <QCursor>
 #include <QImage>
 #include <QRegion>
 #include <QSize>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "canvas_notify.h"
 #include "diagram_entity_container.h"
 #include "diagram_rect.h"
+#include "paint_cache.h"
 #include "theme_colours.h"
 
 // The canvas: shows a container's paper at a zoom with scroll bars, paints it whole through an
@@ -100,8 +103,9 @@ public:
     int GetPanTimerIdForTest() const { return panTimer.timerId(); }
     QPoint GetPanAnchorForTest() const { return {panAnchorX, panAnchorY}; }
 
-    // Runs EraseBackground and Draw into an image of the client's size; each paint copies it
-    // to the window once.
+    // Brings the image of the client's size up to date: what EraseBackground and Draw would
+    // paint, redrawn only where it changed since the last render. Each paint copies it to the
+    // window once.
     const QImage& RenderOffscreen();
 
 signals:
@@ -109,12 +113,21 @@ signals:
     void CanvasNotify(const CanvasNotifyList& list, int code);
 
 protected:
+    // The whole paper at once, in order; RenderOffscreen gives the same pixels from its layers.
     virtual void Draw(QPainter& painter, const DiagramRect& paper, double zoom);
+    // Everything EraseBackground, DrawBackground and DrawGrid depend on: the layer beneath the
+    // entities is drawn again only when this changes. A subclass that draws them from state of
+    // its own adds that state.
+    virtual QByteArray LayerSignature() const;
     // Fills the part of the client area outside the paper with outsideColor.
     virtual void EraseBackground(QPainter& painter, const QRegion& area);
     virtual void DrawBackground(QPainter& painter, const DiagramRect& paper);
     virtual void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom);
     virtual void DrawObjects(QPainter& painter, double zoom);
+    // The canvas's own marks over the entities (the panning marker). What the canvas draws on
+    // the paper is drawn here, by an entity or beneath them in DrawBackground and DrawGrid:
+    // the paint redraws exactly these when they change.
+    virtual void DrawMarks(QPainter& painter);
     virtual void DrawPanningMarker(QPainter& painter);
     virtual std::optional<QCursor> GetCursor(const QPoint& point) const;
 
@@ -204,7 +217,12 @@ private:
     std::unique_ptr<CDiagramEntityContainer> internalData;
     std::array<QCursor, 8> panCursors;
 
+    // Records what the entities and the marks would draw now, after NotePaint.
+    std::vector<CPaintCache::Item> RecordItems();
+    void DrawLayer(const QSize& client, const DiagramRect& paperRect);
+
     QImage offscreen;
+    CPaintCache paintCache;
     std::optional<DiagramRect> shownBand;  // band on screen, drawn over the last full paint
     bool bandOnlyPaint = false;
     bool rebuildingScrollBars = false;

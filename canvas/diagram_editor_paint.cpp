@@ -1,9 +1,39 @@
+#include <QFont>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <functional>
 
 #include "diagram_editor.h"
 #include "direct_pixels.h"
+#include "paint_recorder.h"
+
+namespace {
+
+// Serialises plain values into a signature.
+template <typename... Values>
+void Append(QByteArray& signature, const Values&... values) {
+    (signature.append(reinterpret_cast<const char*>(&values), sizeof values), ...);
+}
+
+CPaintCache::Item Record(const void* owner, const DiagramRect& drawn, bool opaque,
+                         const std::function<void(QPainter&)>& draw) {
+    CPaintRecorder recorder;
+    {
+        QPainter painter(&recorder);
+        draw(painter);
+    }
+    CPaintCache::Item item;
+    item.owner = owner;
+    item.drawing = recorder.Commands();
+    item.bounds = recorder.Bounds();
+    if (opaque && drawn.left < drawn.right && drawn.top < drawn.bottom) {
+        item.opaque = QRect(drawn.left, drawn.top, drawn.Width(), drawn.Height());
+    }
+    return item;
+}
+
+}  // namespace
 
 const QImage& CDiagramEditor::RenderOffscreen() {
     const QSize client = viewport()->size();
@@ -16,16 +46,91 @@ const QImage& CDiagramEditor::RenderOffscreen() {
     const QSize paper = GetPaperSize();
     const DiagramRect paperRect{0, 0, Round(paper.width() * zoom) + 1,
                                 Round(paper.height() * zoom) + 1};
+    const QPoint scroll(GetHScroll(), GetVScroll());
+    const QRect whole(QPoint(0, 0), client);
+    QRegion changed;
+    if (!paintCache.HasLayer(LayerSignature(), client)) {
+        DrawLayer(client, paperRect);
+        changed = whole;
+    }
+    // Every entity notes the paint, drawn again or not.
+    changed += paintCache.Update(RecordItems()).translated(-scroll);
+    changed &= whole;
+    if (changed.isEmpty()) {
+        return offscreen;
+    }
+    QPainter painter(&offscreen);
+    // What an opaque item paints over needs nothing from beneath.
+    QRegion beneath = changed;
+    for (const CPaintCache::Item& item : paintCache.Items()) {
+        if (!item.opaque.isEmpty() && changed.intersects(item.opaque.translated(-scroll))) {
+            beneath -= item.opaque.translated(-scroll);
+        }
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : beneath) {
+        painter.drawImage(rect.topLeft(), paintCache.Layer(), rect);
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRegion(changed);
+    painter.translate(-scroll);
+    const QRegion changedOnPaper = changed.translated(scroll);
+    int index = 0;
+    for (const CPaintCache::Item& item : paintCache.Items()) {
+        if (!changedOnPaper.intersects(item.bounds)) {
+            ++index;
+            continue;
+        }
+        painter.save();
+        if (CDiagramEntity* entity = data != nullptr ? data->GetAt(index) : nullptr;
+            entity != nullptr && item.owner == entity) {
+            entity->PaintObject(painter);
+        } else if (item.owner == this) {
+            DrawMarks(painter);
+        }
+        painter.restore();
+        ++index;
+    }
+    return offscreen;
+}
+
+std::vector<CPaintCache::Item> CDiagramEditor::RecordItems() {
+    std::vector<CPaintCache::Item> items;
+    if (data != nullptr) {
+        for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+            entity->NotePaint(zoom);
+            items.push_back(Record(entity, entity->DrawnRect(zoom), entity->IsOpaque(),
+                                   [entity](QPainter& painter) { entity->PaintObject(painter); }));
+        }
+    }
+    items.push_back(Record(this, {}, false, [this](QPainter& painter) { DrawMarks(painter); }));
+    return items;
+}
+
+void CDiagramEditor::DrawLayer(const QSize& client, const DiagramRect& paperRect) {
+    QImage& layer = paintCache.Layer();
     // The background covers the paper opaquely, so only the rest of the client needs the
-    // outside colour: the same pixels for one full-size fill less on the largest papers.
+    // outside colour.
     const QRegion outside =
         QRegion(QRect(QPoint(0, 0), client)) -
         QRegion(QRect(-GetHScroll(), -GetVScroll(), paperRect.Width(), paperRect.Height()));
-    QPainter painter(&offscreen);
+    QPainter painter(&layer);
     EraseBackground(painter, outside);
     painter.translate(-GetHScroll(), -GetVScroll());
-    Draw(painter, paperRect, zoom);
-    return offscreen;
+    DrawBackground(painter, paperRect);
+    if (gridVisible) {
+        DrawGrid(painter, paperRect, zoom);
+    }
+}
+
+QByteArray CDiagramEditor::LayerSignature() const {
+    QByteArray signature;
+    const QSize paper = GetPaperSize();
+    Append(signature, paper.width(), paper.height(), zoom, GetHScroll(), GetVScroll(), outsideColor,
+           backgroundColor, gridColor, gridVisible, gridSizeX, gridSizeY);
+    // The section labels take the default font.
+    signature.append(QFont().key().toUtf8());
+    return signature;
 }
 
 void CDiagramEditor::paintEvent(QPaintEvent*) {
@@ -38,29 +143,15 @@ void CDiagramEditor::paintEvent(QPaintEvent*) {
 }
 
 void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double value) {
-    // What opaque entities cover would be painted over at once: the background leaves it out,
-    // which keeps the largest papers within one fill of the image per paint.
-    QRegion hidden;
-    if (data != nullptr) {
-        for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-            const DiagramRect rect = entity->DrawnRect(value);
-            if (entity->IsOpaque() && rect.left < rect.right && rect.top < rect.bottom) {
-                hidden += QRect(rect.left, rect.top, rect.Width(), rect.Height());
-            }
-        }
-    }
-    if (!hidden.isEmpty()) {
-        const QRect surface(0, 0, painter.device()->width(), painter.device()->height());
-        painter.setClipRegion(QRegion(painter.transform().inverted().mapRect(surface)) - hidden);
-    }
     DrawBackground(painter, paper);
-    // The grid's thousands of small pieces cost little more than their pixels when unclipped;
-    // those under the entities are painted over just the same.
-    painter.setClipping(false);
     if (gridVisible) {
         DrawGrid(painter, paper, value);
     }
     DrawObjects(painter, value);
+    DrawMarks(painter);
+}
+
+void CDiagramEditor::DrawMarks(QPainter& painter) {
     if (panning) {
         DrawPanningMarker(painter);
     }

@@ -209,8 +209,16 @@ DiagramRect CDiagramEntity::DrawnRect(double value) const {
 }
 
 void CDiagramEntity::DrawObject(QPainter& painter, double value) {
+    NotePaint(value);
+    PaintObject(painter);
+}
+
+void CDiagramEntity::NotePaint(double value) {
     zoom = value;
-    const DiagramRect rect = DrawnRect(value);
+}
+
+void CDiagramEntity::PaintObject(QPainter& painter) {
+    const DiagramRect rect = DrawnRect(zoom);
     Draw(painter, rect.left, rect.top, rect.right, rect.bottom);
 }
 

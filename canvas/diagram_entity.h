@@ -89,8 +89,15 @@ public:
     virtual std::optional<QCursor> GetCursor(int hitCode) const;
     virtual DiagramRect GetSelectionMarkerRect(int hitCode, const DiagramRect& rect) const;
 
-    // Stores the zoom and draws the rectangle scaled and rounded to pixels.
+    // Stores the zoom and draws the rectangle scaled and rounded to pixels: NotePaint, then
+    // PaintObject. The canvas calls those two itself; entities override them (or Draw).
     virtual void DrawObject(QPainter& painter, double zoom);
+    // What a canvas paint at a zoom changes in the entity besides pixels (the zoom; a tile's
+    // device values), once per paint, whether or not the canvas draws its pixels again.
+    virtual void NotePaint(double zoom);
+    // The pixels alone, at the zoom of the last NotePaint. Free of side effects, so that the
+    // canvas may draw them again or only record them to see whether they changed.
+    void PaintObject(QPainter& painter);
     // The rectangle DrawObject hands to Draw.
     DiagramRect DrawnRect(double zoom) const;
     // True when Draw paints every pixel of a normalised, non-empty drawn rectangle, so that

@@ -55,6 +55,15 @@ void CDEditor::SetFrameSize(int width, int height) {
     frameHeight = height;
 }
 
+QByteArray CDEditor::LayerSignature() const {
+    QByteArray signature = CDiagramEditor::LayerSignature();
+    for (const std::int32_t value :
+         {std::int32_t{sectionColumns}, std::int32_t{sectionRows}, frameWidth, frameHeight}) {
+        signature.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    return signature;
+}
+
 void CDEditor::DrawBackground(QPainter& painter, const DiagramRect& paper) {
     CDiagramButton::DrawRaisedPanel(painter, paper.left, paper.top, paper.right, paper.bottom);
 }

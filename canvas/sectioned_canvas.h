@@ -23,4 +23,5 @@ public:
 protected:
     void DrawBackground(QPainter& painter, const DiagramRect& paper) override;
     void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom) override;
+    QByteArray LayerSignature() const override;
 };

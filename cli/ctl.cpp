@@ -1,7 +1,5 @@
 #include "ctl.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,16 +8,15 @@
 #include "ctl_connect.h"
 #include "ctl_help.h"
 #include "ctl_serve.h"
+#include "ctl_settings_file.h"
 #include "processor_link.h"
 #include "serial_port_list.h"
 #include "trace.h"
 
 namespace {
 
-const char* const kSettingsPath = "./Rudoriza.ini";
-
 int UsageError(std::ostream& err, const std::string& error) {
-    err << "vuz460ctl: " << error << "\n(vuz460ctl --help lists the commands)\n";
+    err << "vuz460ctl: " << error << "\n" << CtlUsageLine();
     return kCtlUsage;
 }
 
@@ -66,6 +63,7 @@ void Print(const CtlRequest& request, const CtlOutcome& outcome, std::ostream& o
 
 int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool countdown) {
     SetTraceStream(stderr);
+    SetFrameTraceOff(false);
     CtlRequest request;
     CtlOptions& o = request.options;
     std::string error;
@@ -86,15 +84,29 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     if (o.command == "ports") {
         return PrintPorts(o, out);
     }
-    if (o.serial.empty() && o.tcpPort < 0 && access(kSettingsPath, F_OK) != 0) {
+    SetFrameTraceOff(o.quiet);
+    CtlSettingsFile settings;
+    if (!FindCtlSettingsFile(o.config, settings, error)) {
+        return UsageError(err, error);
+    }
+    if (o.verbose) {
+        err << "vuz460ctl: "
+            << (settings.path.empty() ? "no settings file (looked for " + settings.searched + ")"
+                                      : "settings from " + settings.path)
+            << "\n";
+    }
+    if (o.serial.empty() && o.tcpPort < 0 && settings.path.empty()) {
         return UsageError(err,
-                          "no transport: give --serial PORT or --tcp HOST:PORT, or run where " +
-                              std::string(kSettingsPath) + " names one");
+                          "no transport: give --serial PORT or --tcp HOST:PORT, or a settings "
+                          "file that names one (there is no " +
+                              settings.searched + ")");
     }
 
     ProcessorLink link;
-    link.settingsPath = kSettingsPath;
-    LoadSettings(link);
+    if (!settings.path.empty()) {
+        link.settingsPath = settings.path;
+        LoadSettings(link);
+    }
     if (!o.serial.empty()) {
         link.transportKind = TransportKind::kSerial;
         link.comName = o.serial;
@@ -109,10 +121,10 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     }
     if (link.deviceId < 1 || link.deviceId > 255) {
         err << "vuz460ctl: no device ID: ";
-        if (access(kSettingsPath, F_OK) == 0) {
-            err << kSettingsPath << " gives DeviceID=" << link.deviceId;
+        if (!settings.path.empty()) {
+            err << settings.path << " gives DeviceID=" << link.deviceId;
         } else {
-            err << "there is no " << kSettingsPath;
+            err << "there is no " << settings.searched;
         }
         err << "; pass --id N (1..255)\n";
         return kCtlUsage;

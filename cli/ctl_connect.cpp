@@ -19,12 +19,32 @@ std::string LinkWhere(const ProcessorLink& link) {
     return s.str();
 }
 
+std::string SerialRefusal(const ProcessorLink& link) {
+    switch (SerialConnectFailure(link)) {
+        case SerialFailure::kNone:
+            return "";
+        case SerialFailure::kPermissionDenied:
+            return "permission denied: the user must be in the dialout group (sudo usermod -aG "
+                   "dialout $USER, then log in again)";
+        case SerialFailure::kInUse:
+            return "the port is in use by another program";
+        case SerialFailure::kNoSuchPort:
+            return "no such port";
+        case SerialFailure::kOther:
+            break;
+    }
+    return SerialFailureText(link);
+}
+
 std::string ConnectCtl(ProcessorLink& link, CtlReported& reported) {
     reported.Reset();
     if (!Connect(link)) {
         // Connect writes its first frame only once the transport is open.
         if (reported.FramesWritten() == 0) {
-            return "refused: cannot open " + LinkWhere(link);
+            const std::string reason =
+                link.transportKind == TransportKind::kSerial ? SerialRefusal(link) : "";
+            return "refused: cannot open " + LinkWhere(link) +
+                   (reason.empty() ? "" : ": " + reason);
         }
         return "no answer: " + LinkWhere(link) +
                " opened, but no processor answered (check the device ID and that the processor "

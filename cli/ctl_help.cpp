@@ -27,18 +27,23 @@ std::string Numbered(const char* const* texts, int count, const std::string& ind
 
 }  // namespace
 
+std::string CtlUsageLine() {
+    return "usage: vuz460ctl [OPTIONS] COMMAND [ARGS...] (vuz460ctl --help lists them)\n";
+}
+
 std::string CtlUsage() {
     std::ostringstream s;
     s << "usage: vuz460ctl [--serial PORT | --tcp HOST:PORT] [--id N] [--json] [--no-wait]\n"
          "                 [--force] COMMAND [ARGS...]\n"
          "       vuz460ctl [--serial PORT | --tcp HOST:PORT] [--id N] serve [--listen ADDR:PORT]\n"
          "                 [--poll SECONDS]\n"
-         "(the options may also follow the command)\n"
+         "(the options may also follow the command; -- ends them)\n"
          "\n"
          "Connects as the control program does (transport, then the full read-back), runs one\n"
          "command and closes. Without --serial, --tcp or --id the transport and the device ID\n"
-         "come from ./Rudoriza.ini; the file is never written. The serial trace goes to\n"
-         "standard error.\n"
+         "come from the settings file: the one --config names, else ./Rudoriza.ini, else\n"
+         "$XDG_CONFIG_HOME/vuz460/Rudoriza.ini (~/.config/vuz460/Rudoriza.ini), where the menu\n"
+         "entry keeps it; the file is never written. The serial trace goes to standard error.\n"
          "\n"
          "  --serial PORT   serial port: COMn (/dev/ttyS(n-1)), a device path, or a name in /dev\n"
          "  --tcp HOST:PORT processor on the network, e.g. 192.168.0.100:4001\n"
@@ -56,6 +61,9 @@ std::string CtlUsage() {
       << kDefaultServePort
       << ", loopback only)\n"
          "  --poll SECONDS  serve: read the state when the link was idle this long (1..3600)\n"
+         "  --config FILE   the settings file to read instead of looking for one\n"
+         "  --verbose       say which settings file was read\n"
+         "  --quiet         no trace of the frames on standard error\n"
          "  --help          this text\n"
          "  --version       the version of vuz460ctl\n"
          "\n"

@@ -54,9 +54,14 @@ bool ParseEndpoint(const std::string& text, bool lookUp, int lowestPort, std::st
 
 bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOptions& o,
                    std::string& error) {
+    bool optionsEnded = false;
     for (size_t i = 0; i < words.size(); ++i) {
         std::string word = words[i];
-        if (word.rfind("--", 0) != 0 && word != "-h") {
+        if (word == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || (word.rfind("--", 0) != 0 && word != "-h")) {
             (o.command.empty() ? o.command : o.args.emplace_back()) = word;
             continue;
         }
@@ -78,7 +83,8 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             word == "--json" || word == "--no-wait" || word == "--force" || word == "--all";
         const bool known = shapesTheAnswer || word == "--help" || word == "-h" ||
                            word == "--version" || word == "--serial" || word == "--tcp" ||
-                           word == "--id" || word == "--listen" || word == "--poll";
+                           word == "--id" || word == "--listen" || word == "--poll" ||
+                           word == "--config" || word == "--verbose" || word == "--quiet";
         if (!known) {
             error = "unknown option " + word;
             return false;
@@ -101,6 +107,16 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             o.force = true;
         } else if (word == "--all") {
             o.all = true;
+        } else if (word == "--verbose") {
+            o.verbose = true;
+        } else if (word == "--quiet") {
+            o.quiet = true;
+        } else if (word == "--config") {
+            if (!takeValue() || value.empty()) {
+                error = "--config needs a FILE, such as ~/.config/vuz460/Rudoriza.ini";
+                return false;
+            }
+            o.config = value;
         } else if (word == "--serial") {
             if (!takeValue() || value.empty()) {
                 error = "--serial needs a PORT such as COM1 or /dev/ttyUSB0";

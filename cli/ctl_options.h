@@ -17,6 +17,11 @@ struct CtlOptions {
     bool all = false;
     bool help = false;
     bool version = false;
+    // The settings file to read instead of looking for one; say which one was read; no
+    // per-frame trace.
+    std::string config;
+    bool verbose = false;
+    bool quiet = false;
     // serve: where to listen and how often to read the status unasked (0 = never).
     uint32_t listenAddress = 0x7F000001;
     int listenPort = -1;
@@ -28,8 +33,8 @@ struct CtlOptions {
 constexpr int kDefaultServePort = 4460;
 
 // False with a message for anything the words get wrong. Options may stand before or after
-// the command: no command argument begins with "--". A client of the server may give only
-// the options that shape one answer: the transport, the device ID and the server's own
-// settings are fixed when it starts.
+// the command: no command argument begins with "--". After "--" every word is the command or
+// one of its arguments. A client of the server may give only the options that shape one
+// answer: the transport, the device ID and the server's own settings are fixed when it starts.
 bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOptions& o,
                    std::string& error);

@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<FILE*> traceStream{nullptr};
+std::atomic<bool> frameTraceOff{false};
 
 // strerror_r comes in a GNU and an XSI flavour; accept whichever the library declares.
 [[maybe_unused]] const char* ErrorTextOf(int, const char* buffer) {
@@ -28,8 +29,12 @@ FILE* TraceStream() {
     return stream ? stream : stdout;
 }
 
+void SetFrameTraceOff(bool off) {
+    frameTraceOff.store(off);
+}
+
 void TraceBytes(const char* arrow, const uint8_t* bytes, int count) {
-    if (count <= 0) {
+    if (count <= 0 || frameTraceOff.load()) {
         return;
     }
     std::string hex;

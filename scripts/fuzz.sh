@@ -6,7 +6,9 @@
 # from fuzz/corpus/TARGET, which stays as it is; a failing input is left in
 # build-fuzz/artifacts/ and fails the run.
 #   scripts/fuzz.sh --smoke   each target briefly (FUZZ_SMOKE_SECONDS, default 20), as CI does
-# Without clang and libFuzzer the lane is skipped with a message.
+# It installs clang and its runtime first (scripts/setup-deps.sh fuzz; SETUP_DRY_RUN=1 only says
+# which); where that cannot be done and there is no clang with libFuzzer, the lane is skipped
+# with a message.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +25,10 @@ while [[ $# -gt 0 ]]; do
     esac
 done
 [[ ${#targets[@]} -gt 0 ]] || targets=(settings readback sim_frames ctl_args)
+
+# Installing may be refused (no root, no sudo); the probe below then decides.
+"$root/scripts/setup-deps.sh" fuzz || true
+[[ -z ${SETUP_DRY_RUN:-} ]] || exit 0
 
 cxx=${FUZZ_CXX:-clang++}
 probe=$(mktemp -d)

@@ -6,9 +6,14 @@
 #include "app.h"
 #include "frame_thread_guard.h"
 #include "start_options.h"
+#include "trace.h"
 
 int main(int argc, char** argv) {
     const StartOptions options = ParseStartOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "vuz460: %s\n%s", options.error.c_str(), kStartUsageLine);
+        return 1;
+    }
     if (options.help) {
         std::fputs(kStartUsage, stdout);
         return 0;
@@ -17,6 +22,14 @@ int main(int argc, char** argv) {
         std::puts("vuz460 " VUZ460_VERSION);
         return 0;
     }
+    if (DisplayMissing(options)) {
+        std::fputs(
+            "vuz460: no display (neither DISPLAY nor WAYLAND_DISPLAY is set): start it "
+            "from a desktop session, or with QT_QPA_PLATFORM=offscreen for tests\n",
+            stderr);
+        return 1;
+    }
+    SetFrameTraceOff(options.quiet);
     if (options.configFolder) {
         // Started all the same: on stage a program that runs beats a tidy settings folder.
         if (std::string error; !EnterConfigFolder(error)) {

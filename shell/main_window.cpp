@@ -14,6 +14,7 @@
 #include "clock.h"
 #include "colour/colour_page.h"
 #include "communication/communication_page.h"
+#include "communication/connect_failure.h"
 #include "connect.h"
 #include "dialog_units.h"
 #include "fonts.h"
@@ -23,6 +24,7 @@
 #include "multi_image/multi_image_page.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "switcher/switcher_page.h"
 #include "theme_colours.h"
 
@@ -258,7 +260,17 @@ void CCVUZ460Dlg::RunConnect() {
 void CCVUZ460Dlg::ConnectWorker() {
     if (Connect(*theLink) == 0) {
         SleepMs(kConnectFailurePauseMs);
-        ShowMessage(this, TextKey::kConnectDeviceFailed, TextKey::kTitleSystemMessage);
+        // The same reason as the Communication page gives, so that a refused port (the
+        // dialout group, most often) is mended without opening that page first.
+        const int language = UiChinese() ? 1 : 0;
+        QString text = UiText(TextKey::kConnectDeviceFailed, language);
+        if (theLink->transportKind == TransportKind::kSerial) {
+            if (const QString reason = SerialFailureReason(*theLink, language != 0);
+                !reason.isEmpty()) {
+                text += QLatin1Char('\n') + reason;
+            }
+        }
+        ShowMessage(this, text, language != 0, UiText(TextKey::kTitleSystemMessage, language));
     }
 }
 

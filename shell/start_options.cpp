@@ -1,6 +1,5 @@
 #include "start_options.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,7 @@
 #include <cstring>
 
 const char* const kStartUsage =
-    "usage: vuz460 [--config-folder] [Qt options]\n"
+    "usage: vuz460 [--config-folder] [--quiet] [Qt options]\n"
     "\n"
     "The desktop control program for the VUZ460 LED video processor. It reads and writes its\n"
     "settings in Rudoriza.ini in the current folder and prints the serial trace on standard\n"
@@ -17,8 +16,58 @@ const char* const kStartUsage =
     "\n"
     "  --config-folder  keep Rudoriza.ini in $XDG_CONFIG_HOME/vuz460 (by default\n"
     "                   ~/.config/vuz460), created if missing; the menu entry starts it so\n"
+    "  --quiet          no trace of the frames on standard output (the menu entry starts it\n"
+    "                   so, which keeps the trace out of the session's journal)\n"
     "  --help           this text\n"
-    "  --version        the version of vuz460\n";
+    "  --version        the version of vuz460\n"
+    "Qt's own options (-platform NAME, -style NAME, -reverse, ...) go to Qt.\n";
+
+const char* const kStartUsageLine =
+    "usage: vuz460 [--config-folder] [--quiet] [Qt options] (vuz460 --help says more)\n";
+
+namespace {
+
+// The options QApplication and its platform plugins take, with "-" or "--" in front; the
+// first group takes a value, either as the next word or after "=".
+const char* const kQtValueOptions[] = {"platform",
+                                       "platformpluginpath",
+                                       "platformtheme",
+                                       "plugin",
+                                       "qwindowgeometry",
+                                       "qwindowicon",
+                                       "qwindowtitle",
+                                       "session",
+                                       "display",
+                                       "name",
+                                       "title",
+                                       "geometry",
+                                       "style",
+                                       "stylesheet",
+                                       "visual",
+                                       "ncols",
+                                       "fn",
+                                       "font",
+                                       "bg",
+                                       "background",
+                                       "fg",
+                                       "foreground",
+                                       "btn",
+                                       "button",
+                                       "im",
+                                       "inputstyle",
+                                       "qmljsdebugger"};
+const char* const kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "cmap"};
+
+bool OneOf(const std::string& name, const auto& names) {
+    for (const char* known : names) {
+        if (name == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 StartOptions ParseStartOptions(int argc, const char* const* argv) {
     StartOptions options;
@@ -30,25 +79,54 @@ StartOptions ParseStartOptions(int argc, const char* const* argv) {
             options.version = true;
         } else if (word == "--config-folder") {
             options.configFolder = true;
+        } else if (word == "--quiet") {
+            options.quiet = true;
+        } else if (word.size() > 1 && word[0] == '-') {
+            std::string name = word.substr(word.rfind("--", 0) == 0 ? 2 : 1);
+            const size_t eq = name.find('=');
+            const bool valueAttached = eq != std::string::npos;
+            std::string value = valueAttached ? name.substr(eq + 1) : "";
+            name = name.substr(0, eq);
+            if (OneOf(name, kQtValueOptions)) {
+                if (!valueAttached) {
+                    if (i + 1 >= argc) {
+                        options.error = word + " needs a value";
+                        return options;
+                    }
+                    value = argv[++i];
+                }
+                if (name == "platform") {
+                    options.platform = value;
+                }
+            } else if (valueAttached || !OneOf(name, kQtFlagOptions)) {
+                options.error = "unknown option " + word;
+                return options;
+            }
+        } else {
+            options.error = "unexpected argument " + word;
+            return options;
         }
     }
     return options;
 }
 
-namespace {
-
-bool Absolute(const char* path) {
-    return path != nullptr && path[0] == '/';
-}
-
-// Empty when there is no absolute home folder.
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); Absolute(home)) {
-        return home;
+bool DisplayMissing(const StartOptions& options) {
+    std::string platform = options.platform;
+    if (platform.empty()) {
+        const char* chosen = std::getenv("QT_QPA_PLATFORM");
+        platform = chosen ? chosen : "";
     }
-    const passwd* user = getpwuid(getuid());
-    return user != nullptr && Absolute(user->pw_dir) ? user->pw_dir : "";
+    // Only the desktop platforms need a display server; offscreen, vnc and the rest do not.
+    const bool desktop =
+        platform.empty() || platform.rfind("xcb", 0) == 0 || platform.rfind("wayland", 0) == 0;
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return desktop && !set("DISPLAY") && !set("WAYLAND_DISPLAY");
 }
+
+namespace {
 
 // mkdir -p, each new folder with mode 0700.
 bool MakeFolders(const std::string& path) {
@@ -64,14 +142,6 @@ bool MakeFolders(const std::string& path) {
 }
 
 }  // namespace
-
-std::string ConfigFolder() {
-    if (const char* configHome = std::getenv("XDG_CONFIG_HOME"); Absolute(configHome)) {
-        return std::string(configHome) + "/vuz460";
-    }
-    const std::string home = HomeFolder();
-    return home.empty() ? "" : home + "/.config/vuz460";
-}
 
 bool EnterConfigFolder(std::string& error) {
     const std::string folder = ConfigFolder();

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     SimArgs args;
     std::string error;
     if (!ParseSimArgs(argc, argv, args, error)) {
-        std::fprintf(stderr, "vuz460-sim: %s\n%s", error.c_str(), kSimUsage);
+        std::fprintf(stderr, "vuz460-sim: %s\n%s", error.c_str(), kSimUsageLine);
         return 1;
     }
     if (args.help) {

@@ -9,6 +9,8 @@
 
 #include "sim_tables.h"
 
+const char* const kSimUsageLine = "usage: vuz460-sim [OPTIONS] (vuz460-sim --help lists them)\n";
+
 const char* const kSimUsage =
     "usage: vuz460-sim [OPTIONS]\n"
     "\n"
@@ -23,8 +25,9 @@ const char* const kSimUsage =
     "  --pty               serve a pseudo-terminal; with --port or --host also TCP\n"
     "\n"
     "Initial state (also what reset-device returns to):\n"
-    "  --mode N            App. Mode index 0..5 (0 = App.M1 switcher ... 5 = App.M6 3 images;\n"
-    "                      default 0)\n"
+    "  --app-mode N        App. Mode as the screen numbers it, 1..6 (1 = App.M1 switcher ...\n"
+    "                      6 = App.M6 3 images; default 1)\n"
+    "  --mode N            the same as its index 0..5 (0 = App.M1 ... 5 = App.M6)\n"
     "  --resolution N      output resolution code 0..12 except 4 (default 6, 1920x1080_60Hz)\n"
     "  --language en|zh    stored language (default en)\n"
     "  --pip on|off        picture-in-picture (default off)\n"
@@ -102,6 +105,12 @@ bool ParseSimArgs(int argc, const char* const* argv, SimArgs& args, std::string&
         {"--port",
          {[&](const char* v) { return tcpAsked = ToInt(v, 0, 65535, args.port); }, "0..65535"}},
         {"--host", {[&](const char* v) { return tcpAsked = (args.host = v, true); }, "an address"}},
+        {"--app-mode",
+         {[&](const char* v) {
+              // App. Mode n is index n - 1.
+              return ToInt(v, 1, kAppModeCount, o.appMode) && (--o.appMode, true);
+          },
+          "1..6"}},
         {"--mode",
          {[&](const char* v) { return ToInt(v, 0, kAppModeCount - 1, o.appMode); }, "0..5"}},
         {"--resolution",

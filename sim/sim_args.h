@@ -16,6 +16,8 @@ struct SimArgs {
 };
 
 extern const char* const kSimUsage;
+// What follows a usage error: the synopsis and where the options are.
+extern const char* const kSimUsageLine;
 
 // False with a message in `error` for an unknown option or a value out of range.
 bool ParseSimArgs(int argc, const char* const* argv, SimArgs& args, std::string& error);

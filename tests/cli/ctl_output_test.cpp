@@ -3,10 +3,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "ctl_connect.h"
 #include "ctl_fixture.h"
+#include "processor_link.h"
 #include "serial_port_list.h"
 
 namespace {
@@ -267,7 +270,7 @@ TEST_F(CtlTest, LinkFailuresAreToldApartAndExitWithTwo) {
     } cases[] = {
         {{"--tcp", refusing, "--id", "1", "status"}, "refused: cannot open TCP "},
         {{"--serial", "/nonexistent/tty", "--id", "1", "status"},
-         "refused: cannot open serial port /nonexistent/tty"},
+         "refused: cannot open serial port /nonexistent/tty, device ID 1: no such port"},
         {{"--tcp", muteAt, "--id", "1", "probe"}, "no answer: TCP "},
         {{"--tcp", "127.0.0.1:" + std::to_string(port_), "--id", "9", "status"}, "no answer: TCP "},
         {{"--tcp", otherAt, "--id", "9", "set-brightness", "10"},
@@ -289,9 +292,25 @@ TEST_F(CtlTest, LinkFailuresAreToldApartAndExitWithTwo) {
     close(holder);
 }
 
-}  // namespace
-
-namespace {
+// A refused serial port says why as the Communication page does; root, who runs the tests,
+// may open any device, so the refusals are given as the open reports them.
+TEST(CtlSerialRefusal, NamesTheCauseAndTheDialoutGroup) {
+    const std::pair<int, const char*> cases[] = {
+        {EACCES,
+         "permission denied: the user must be in the dialout group (sudo usermod -aG "
+         "dialout $USER, then log in again)"},
+        {EBUSY, "the port is in use by another program"},
+        {ENOENT, "no such port"},
+        {EIO, "Input/output error"},
+        {0, ""},
+    };
+    ProcessorLink link;
+    link.transportKind = TransportKind::kSerial;
+    for (const auto& [error, reason] : cases) {
+        link.serialError = error;
+        EXPECT_EQ(SerialRefusal(link), reason) << error;
+    }
+}
 
 // `ports` lists what the Communication page lists, without opening any link, also where no
 // settings file names a transport.

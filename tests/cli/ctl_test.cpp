@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -456,16 +457,35 @@ protected:
         std::filesystem::create_directories(dir_);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
+        // The menu program's folder, where the tool looks when there is no ./Rudoriza.ini;
+        // never the user's own.
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+            previousConfigHome_ = old;
+        }
+        menuFolder_ = dir_ / "config" / "vuz460";
+        setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
     }
     void TearDown() override {
+        previousConfigHome_ ? setenv("XDG_CONFIG_HOME", previousConfigHome_->c_str(), 1)
+                            : unsetenv("XDG_CONFIG_HOME");
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
+    }
+    // Settings that reach the simulator as device `id`.
+    std::string Settings(int id) const {
+        return "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" + std::to_string(port_) +
+               "\nDeviceID=" + std::to_string(id) + "\n";
+    }
+    void Write(const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
     }
     static std::string Contents() {
         std::ifstream in("Rudoriza.ini", std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::filesystem::path dir_, previous_;
+    std::filesystem::path dir_, previous_, menuFolder_;
+    std::optional<std::string> previousConfigHome_;
 };
 
 TEST_F(CtlSettings, TransportAndIdComeFromTheFileWhichStaysUntouched) {
@@ -499,9 +519,74 @@ TEST_F(CtlSettings, WithoutAnyDeviceIdItIsAUsageError) {
     CtlResult r = RunTool({"--tcp", "127.0.0.1:" + std::to_string(port_), "status"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("--id N (1..255)"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("there is no ./Rudoriza.ini"), std::string::npos)
+    EXPECT_NE(
+        r.err.find("there is no ./Rudoriza.ini or " + (menuFolder_ / "Rudoriza.ini").string()),
+        std::string::npos)
         << "a missing file must not be reported as one giving DeviceID=0: " << r.err;
     EXPECT_TRUE(sim_.ReceivedFrames().empty());
+}
+
+// The tool reads the settings the program uses: --config, else the current folder's file (a
+// start from a terminal), else the menu entry's. --verbose says which.
+TEST_F(CtlSettings, TheFileIsLookedForWhereTheProgramKeepsIt) {
+    struct Case {
+        bool local, menu, named;
+        const char* read;  // which file --verbose names
+    };
+    const Case cases[] = {
+        {false, true, false, "menu"},
+        {true, true, false, "local"},
+        {true, true, true, "named"},
+        {false, false, true, "named"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove("Rudoriza.ini");
+        std::filesystem::remove_all(menuFolder_);
+        // Only the file that ought to be read names the simulator's device ID.
+        const auto id = [&](const char* which) { return std::string(c.read) == which ? 1 : 9; };
+        if (c.local)
+            Write(dir_ / "Rudoriza.ini", Settings(id("local")));
+        if (c.menu)
+            Write(menuFolder_ / "Rudoriza.ini", Settings(id("menu")));
+        const std::filesystem::path named = dir_ / "site.ini";
+        Write(named, Settings(id("named")));
+        const std::string expected = std::string(c.read) == "local" ? "./Rudoriza.ini"
+                                     : std::string(c.read) == "menu"
+                                         ? (menuFolder_ / "Rudoriza.ini").string()
+                                         : named.string();
+        std::vector<std::string> args = {"--verbose", "probe"};
+        if (c.named)
+            args.insert(args.begin(), {"--config", named.string()});
+        CtlResult r = Tool(args);
+        EXPECT_EQ(r.status, 0) << c.read << ": " << r.err;
+        EXPECT_NE(r.err.find("vuz460ctl: settings from " + expected + "\n"), std::string::npos)
+            << r.err;
+    }
+}
+
+TEST_F(CtlSettings, ANamedFileThatCannotBeReadIsAUsageError) {
+    for (const std::string named : {"missing.ini", "."}) {
+        CtlResult r = RunTool({"--config", named, "probe"});
+        EXPECT_EQ(r.status, 1) << named;
+        EXPECT_NE(r.err.find("--config: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: vuz460ctl"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(CtlSettings, VerboseSaysWhenThereIsNoFile) {
+    CtlResult r = RunTool({"--verbose", "--tcp", "127.0.0.1:1", "probe"});
+    EXPECT_NE(r.err.find("vuz460ctl: no settings file (looked for ./Rudoriza.ini or " +
+                         (menuFolder_ / "Rudoriza.ini").string() + ")\n"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(CtlTest, DoubleDashEndsTheOptions) {
+    std::vector<std::string> args = Tcp();
+    args.insert(args.end(), {"--", "probe"});
+    CtlResult r = Tool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "idle\n");
 }
 
 TEST(CtlHelp, ListsEveryCommand) {

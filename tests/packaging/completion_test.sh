@@ -5,22 +5,7 @@ set -uo pipefail
 ctl=$1
 source "$2"
 
-# Each case: the words typed so far (the last one is being completed) | the offers expected.
-cases=(
-    "sel|select-input select-preset select-output"
-    "set-pip |off on"
-    "--id 3 set-language |en zh"
-    "--id=3 set-language |en zh"
-    "--tcp 127.0.0.1:4001 set-main-layer-window |input output"
-    "select-input h|HDMI"
-    "set-layer-input |"
-    "set-layer-input 0 |SDI HDMI DVI VGA V2 V1"
-    "set-image-input 2 v|VGA V2 V1"
-    "take |"
-    "--id |"
-    "status --j|--json"
-    "--ver|--version"
-)
+mapfile -t cases < <(grep -v '^#' "$(dirname "$0")/completion_cases.txt")
 failed=0
 for entry in "${cases[@]}"; do
     typed=${entry%%|*}

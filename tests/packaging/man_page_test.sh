@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Keeps a manual page in step with the program's --help: every option and command that --help
-# lists has an entry in the page, and the page names none that --help has dropped.
+# lists has an entry in the page, and the page names none that --help has dropped. The page
+# also renders without a warning in the C locale, as man does on a system without UTF-8.
 # usage: man_page_test.sh PROGRAM PAGE
 # A command is a --help line "  name ..." (two spaces, then a lower-case word); in the page it
 # is the first word after a .TP in the COMMANDS section. An option is any "--word" in either.
@@ -36,4 +37,10 @@ report "options the page names but --help does not list" "$page_options" "$help_
 report "commands that --help lists but the page lacks (add a .TP entry under COMMANDS)" \
     "$help_commands" "$page_commands"
 report "commands the page lists but --help does not" "$page_commands" "$help_commands"
+warnings=$(LC_ALL=C groff -man -Tascii -ww -z "$page" 2>&1)
+if [[ -n $warnings ]]; then
+    echo "$page: groff warns under the C locale:"
+    echo "$warnings"
+    status=1
+fi
 exit $status

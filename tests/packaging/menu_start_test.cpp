@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../shell/main_window_fixture.h"
+#include "ctl_settings_file.h"
 #include "start_options.h"
 
 namespace {
@@ -133,6 +134,31 @@ TEST_F(MenuStartTest, TheMenuEntryKeepsTheSettingsInTheConfigurationFolderAlone)
         Start(MenuCommand());
         EXPECT_EQ(theLink->deviceId, 7) << c.settings;
     }
+}
+
+// The menu entry starts the program without the frame trace, which would fill the session's
+// journal, and vuz460ctl, run anywhere without a settings file of its own, reads the settings
+// the menu start saved.
+TEST_F(MenuStartTest, TheMenuStartIsQuietAndTheToolFindsItsSettings) {
+    std::vector<const char*> argv;
+    for (const std::string& word : MenuCommand()) {
+        argv.push_back(word.c_str());
+    }
+    const StartOptions options = ParseStartOptions(int(argv.size()), argv.data());
+    EXPECT_EQ(options.error, "");
+    EXPECT_TRUE(options.quiet);
+
+    ScopedEnv homeVariable("HOME", home.c_str());
+    ScopedEnv configVariable("XDG_CONFIG_HOME", nullptr);
+    Start(MenuCommand());
+    SaveSettings();
+    const std::string elsewhere = folder + "/elsewhere";
+    fs::create_directory(elsewhere);
+    fs::current_path(elsewhere);
+    CtlSettingsFile file;
+    std::string error;
+    ASSERT_TRUE(FindCtlSettingsFile("", file, error)) << error;
+    EXPECT_EQ(file.path, home + "/.config/vuz460/Rudoriza.ini");
 }
 
 TEST_F(MenuStartTest, NewFoldersArePrivateToTheUser) {

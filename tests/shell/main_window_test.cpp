@@ -104,6 +104,26 @@ TEST_F(MainWindowTest, AutoConnectFailureShowsMessageThenConnect) {
     }
 }
 
+// A serial port that cannot be opened gets the Communication page's reason below the failure,
+// so that the dialout group is named without opening that page first.
+TEST_F(MainWindowTest, AutoConnectFailureOnASerialPortSaysWhy) {
+    for (const int lauFlag : {0, 1}) {
+        SCOPED_TRACE(lauFlag);
+        std::ofstream(settingsPath) << "[CONNECT]\nSerialTcp=1\nComName=/nonexistent/vuz460-port"
+                                       "\nConnectFlag=1\nDeviceID=1\nLauFlag="
+                                    << lauFlag << "\n";
+        Open();
+        ASSERT_EQ(messages.size(), 1u);
+        const QString reason =
+            lauFlag ? QStringLiteral("没有这个串口。") : QStringLiteral("No such port.");
+        const QString failed =
+            lauFlag ? QStringLiteral("连接设备失败,请检测通讯")
+                    : QStringLiteral("Connect device failed,please check the communication");
+        EXPECT_EQ(messages[0].text, failed + QLatin1Char('\n') + reason);
+        Restart();
+    }
+}
+
 // The window is placed before the automatic connect, so the progress dialog that comes before
 // it appears where the window will: in the middle of the screen, not in its corner.
 TEST_F(MainWindowTest, AutoConnectProgressAppearsWhereTheWindowWill) {

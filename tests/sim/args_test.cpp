@@ -71,8 +71,24 @@ TEST(SimArgs, PtyAloneReplacesTcpUnlessTcpIsAskedFor) {
     EXPECT_TRUE(both.tcp);
 }
 
+// --app-mode takes the number the screen shows; --mode the index the processor stores.
+TEST(SimArgs, AppModeIsTheScreenNumberAndModeTheIndex) {
+    const std::pair<std::vector<const char*>, int> cases[] = {
+        {{"--app-mode", "1"}, 0}, {{"--app-mode", "5"}, 4}, {{"--app-mode", "6"}, 5},
+        {{"--mode", "0"}, 0},     {{"--mode", "4"}, 4},
+    };
+    for (const auto& [words, index] : cases) {
+        SimArgs args;
+        std::string error;
+        ASSERT_TRUE(Parse(words, args, error)) << words[0] << " " << words[1] << ": " << error;
+        EXPECT_EQ(args.options.appMode, index) << words[0] << " " << words[1];
+    }
+}
+
 TEST(SimArgs, OutOfRangeAndUnknownAreRefusedWithTheRange) {
     const std::vector<std::vector<const char*>> bad = {
+        {"--app-mode", "0"},
+        {"--app-mode", "7"},
         {"--mode", "6"},
         {"--resolution", "4"},
         {"--resolution", "13"},
@@ -100,10 +116,13 @@ TEST(SimArgs, HelpDocumentsEveryOption) {
     std::string error;
     ASSERT_TRUE(Parse({"--help"}, args, error));
     EXPECT_TRUE(args.help);
-    for (const char* option :
-         {"--port", "--host", "--pty", "--mode", "--resolution", "--language", "--pip",
-          "--processor-version", "--version", "--id", "--busy-ms", "--silent", "--chunks",
-          "--chunk-pause-ms", "--garbage", "--delay-ms", "--drop-after", "--log", "--help"}) {
+    for (const char* option : {"--port",     "--host",     "--pty",
+                               "--app-mode", "--mode",     "--resolution",
+                               "--language", "--pip",      "--processor-version",
+                               "--version",  "--id",       "--busy-ms",
+                               "--silent",   "--chunks",   "--chunk-pause-ms",
+                               "--garbage",  "--delay-ms", "--drop-after",
+                               "--log",      "--help"}) {
         EXPECT_NE(std::string(kSimUsage).find(option), std::string::npos) << option;
     }
 }
