@@ -6,11 +6,22 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "look.h"
+
 namespace {
 
 constexpr int kTitleBandHeight = 20;
 const QColor kTitleBandColour(196, 196, 196);
 constexpr ColourRef kChannelColour = Rgb(255, 0, 0);
+
+// The title line's colour in the look the program was started with.
+ColourRef ChannelColour() {
+    if (!HighContrastLook()) {
+        return kChannelColour;
+    }
+    const QRgb dark = look::kHighContrastTileTitle;
+    return Rgb(qRed(dark), qGreen(dark), qBlue(dark));
+}
 
 QString PositionLabel(const CDiagramEntity& tile) {
     return QStringLiteral("X_Y:[%1,%2]")
@@ -90,8 +101,9 @@ void CDiagramButton::DrawRaisedPanel(QPainter& painter, int l, int t, int r, int
 
 void CDiagramButton::NotePaint(double zoom) {
     CDiagramEntity::NotePaint(zoom);
-    const DiagramRect rect = DrawnRect(zoom);
-    RefreshDeviceValues(rect.left, rect.top, rect.right, rect.bottom);
+    // A record of the paint only: the device values never follow the zoom or a paint.
+    lastDrawnRect = DrawnRect(zoom);
+    drawCount += 1;
 }
 
 void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
@@ -110,33 +122,35 @@ void CDiagramButton::Draw(QPainter& painter, int l, int t, int r, int b) {
     DrawLabels(painter, l, t);
 }
 
-void CDiagramButton::BeginEdit(double zoom, bool resizing) {
-    CDiagramEntity::BeginEdit(zoom, resizing);
-    // Otherwise a nudge or a quick drag right after a placement would report the page's old
-    // values, and a drag to the edge within those paints would keep them for good.
-    drawCount = std::max(drawCount, kPagePaints);
-    lastDrawnRect = DrawnRect(zoom);
+int CDiagramButton::DeviceStep(double paper, double scale) {
+    // A rectangle moved by whole units can arrive a hair short of them.
+    constexpr double kSlack = 1e-6;
+    const double device = std::abs(paper * scale);
+    // No scale (a resolution not known) maps no travel to the device.
+    if (std::abs(paper) + kSlack < 1.0 || scale <= 0) {
+        return 0;
+    }
+    const int step = std::max(2, Even(device + kSlack));
+    return paper < 0 ? -step : step;
 }
 
-void CDiagramButton::RefreshDeviceValues(int l, int t, int r, int b) {
-    // The first paints after the page wrote device values show them unchanged.
-    if (drawCount >= kPagePaints) {
-        if (lastDrawnRect.left != l) {
-            deviceX = Even(l * scaleX);
-        }
-        if (lastDrawnRect.top != t) {
-            deviceY = Even(t * scaleY);
-        }
-        // A moved rectangle may round to a pixel more or less; the window keeps its size.
-        if (lastDrawnRect.Width() != r - l && !EditKeepsSize()) {
-            deviceWidth = Even((r - l) * scaleX);
-        }
-        if (lastDrawnRect.Height() != b - t && !EditKeepsSize()) {
-            deviceHeight = Even((b - t) * scaleY);
-        }
+void CDiagramButton::RectChanged() {
+    const std::optional<EditStart>& start = Edit();
+    if (!start) {
+        return;
     }
-    lastDrawnRect = {l, t, r, b};
-    drawCount += 1;
+    // Each edge moves from where the edit found it by a step of its own: the tiles of a group
+    // move alike, and pulling one edge leaves the opposite one in place.
+    const int left = start->deviceX + DeviceStep(GetLeft() - start->left, scaleX);
+    const int top = start->deviceY + DeviceStep(GetTop() - start->top, scaleY);
+    deviceX = left;
+    deviceY = top;
+    if (start->resizing) {
+        deviceWidth = start->deviceX + start->deviceWidth +
+                      DeviceStep(GetRight() - start->right, scaleX) - left;
+        deviceHeight = start->deviceY + start->deviceHeight +
+                       DeviceStep(GetBottom() - start->bottom, scaleY) - top;
+    }
 }
 
 void CDiagramButton::DrawTitleBand(QPainter& painter, int l, int t, int r) {
@@ -154,7 +168,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
             std::vector<Label> lines;
             if (!word.isEmpty()) {
                 const int number = (channel == 2 || channel == 4) ? 2 : 1;
-                lines.push_back({l + 5, t + 5, kChannelColour,
+                lines.push_back({l + 5, t + 5, ChannelColour(),
                                  QStringLiteral("%1:[%2]").arg(word).arg(number)});
             }
             lines.push_back({l + 5, t + 20, 0, SizeLabel(*this)});
@@ -163,7 +177,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
         }
         case kLabelsBoard: {
             const QChar board(static_cast<char16_t>(u'K' + boards[0]));
-            return {{l, t + 5, kChannelColour,
+            return {{l, t + 5, ChannelColour(),
                      QStringLiteral("Board:[%1],CH:[%2]").arg(board).arg(channel)},
                     {l, t + 20, 0, SizeLabel(*this)},
                     {l, t + 35, 0, PositionLabel(*this)},
@@ -174,7 +188,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
             std::vector<Label> lines;
             if (!word.isEmpty()) {
                 lines.push_back(
-                    {l, t + 5, kChannelColour, QStringLiteral("%1:[%2]").arg(word).arg(channel)});
+                    {l, t + 5, ChannelColour(), QStringLiteral("%1:[%2]").arg(word).arg(channel)});
             }
             lines.push_back({l, t + 20, 0, SizeLabel(*this)});
             lines.push_back({l, t + 35, 0, PositionLabel(*this)});

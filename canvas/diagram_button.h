@@ -4,9 +4,9 @@
 
 #include "diagram_entity.h"
 
-// The window tile: a raised panel with a grey title band and labels in device pixels. Each
-// canvas paint turns its drawn rectangle back into device values (after five paints, see
-// NotePaint).
+// The window tile: a raised panel with a grey title band and labels in device pixels. The
+// device values are the page's until the operator moves or resizes the tile; then they follow
+// the rectangle in paper units, never the zoom it is drawn at nor a paint.
 class CDiagramButton : public CDiagramEntity {
 public:
     CDiagramButton();
@@ -14,12 +14,6 @@ public:
     std::unique_ptr<CDiagramEntity> Clone() const override;
     void NotePaint(double zoom) override;
     void Draw(QPainter& painter, int left, int top, int right, int bottom) override;
-    // From here on the device values follow the rectangle, measured from where it stands
-    // now, even within the first paints after the page placed the tile.
-    void BeginEdit(double zoom, bool resizing) override;
-
-    // Paints after the page wrote device values that still show them unchanged.
-    static constexpr int kPagePaints = 5;
 
     // One text line of the tile, top-left corner at (x, y).
     struct Label {
@@ -36,6 +30,10 @@ public:
 
     // Truncates toward zero and makes the result even by stepping down (7 -> 6, -3 -> -4).
     static int Even(double value);
+    // Device pixels for an edge moved by `paper` units at `scale`: even, the same either way,
+    // and at least 2 for a move of a whole unit, so that one nudge always reaches the window;
+    // 0 without a scale.
+    static int DeviceStep(double paper, double scale);
     // Button face, dark-shadow outline, highlight and shadow bevel over (l, t, r, b).
     static void DrawRaisedPanel(QPainter& painter, int left, int top, int right, int bottom);
 
@@ -43,7 +41,8 @@ protected:
     // Rows top..top+19 of columns left..right-1: grey, the last row black.
     virtual void DrawTitleBand(QPainter& painter, int left, int top, int right);
 
+    void RectChanged() override;
+
 private:
-    void RefreshDeviceValues(int left, int top, int right, int bottom);
     void DrawLabels(QPainter& painter, int left, int top) const;
 };

@@ -8,6 +8,7 @@
 #include <QRegion>
 #include <QSize>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -95,6 +96,35 @@ public:
     // Asks for a paint from the event loop.
     void Invalidate();
 
+    // Whether an entity lies on the paper, where it can be seen and reached; a parked tile lies
+    // beyond it.
+    bool IsOnPaper(const CDiagramEntity* entity) const;
+
+    // The keyboard's tile: the one Tab is on while the canvas has the focus, marked by a dashed
+    // outline outside its selection outline. Tab selects it alone, as a click does, until
+    // Ctrl+Space (or a Ctrl+click) keeps the selection: then Tab moves only the mark and
+    // Ctrl+Space adds the tile to the selection or takes it out. nullptr when there is none.
+    CDiagramEntity* GetFocusedObject() const;
+    // Gives the canvas the focus with the keyboard on `entity`, the selection as it is.
+    void FocusObject(CDiagramEntity* entity);
+    // The keyboard's and assistive technology's ways to select: one tile alone (as a click),
+    // one added or taken out (as a Ctrl+click), all tiles on the paper, none.
+    void SelectAlone(CDiagramEntity* entity);
+    void ToggleInSelection(CDiagramEntity* entity);
+    void SelectAllOnPaper();
+    void ClearSelection();
+    // What an arrow key does: the selected tiles moved by `steps` keyboard steps towards the
+    // arrow's side, or (one tile selected) its right and bottom edges moved by so many steps;
+    // each sent to the page as one change.
+    void NudgeSelection(int key, int steps);
+    void ResizeSelection(int widthSteps, int heightSteps);
+
+    // How a tile is told to assistive technology beyond its name; without one, by its label
+    // lines.
+    using Describer = std::function<QString(const CDiagramEntity&)>;
+    void SetDescriber(Describer describe) { describer = std::move(describe); }
+    const Describer& GetDescriber() const { return describer; }
+
     int GetInteractMode() const { return interactMode; }
     // What the input handlers hold between events.
     const CanvasNotifyList& GetNotifyListForTest() const { return notifyList; }
@@ -124,9 +154,10 @@ protected:
     virtual void DrawBackground(QPainter& painter, const DiagramRect& paper);
     virtual void DrawGrid(QPainter& painter, const DiagramRect& paper, double zoom);
     virtual void DrawObjects(QPainter& painter, double zoom);
-    // The canvas's own marks over the entities (the panning marker). What the canvas draws on
-    // the paper is drawn here, by an entity or beneath them in DrawBackground and DrawGrid:
-    // the paint redraws exactly these when they change.
+    // The canvas's own marks over the entities (the keyboard's tile, the focus ring, the
+    // panning marker). What the canvas draws on the paper is drawn here, by an entity or
+    // beneath them in DrawBackground and DrawGrid: the paint redraws exactly these when they
+    // change.
     virtual void DrawMarks(QPainter& painter);
     virtual void DrawPanningMarker(QPainter& painter);
     virtual std::optional<QCursor> GetCursor(const QPoint& point) const;
@@ -177,10 +208,16 @@ private:
     // leaves at once. Entering the canvas by Tab selects the first tile, by Shift+Tab the last.
     std::vector<CDiagramEntity*> KeyboardOrder() const;
     void StepKeyboardSelection(bool forward, bool leave);
+    void FocusByKeyboard(CDiagramEntity* entity);
     void SelectByKeyboard(CDiagramEntity* entity);
+    void OnCtrlSpace();
+    // The keyboard's tile's outline, and the canvas's focus ring inside the client's edge.
+    void DrawKeyboardFocus(QPainter& painter, double zoom) const;
+    void DrawCanvasFocus(QPainter& painter) const;
     void ScrollOutsidePoint(const QPoint& point);
     void MoveSelectionBy(int key, double dx, double dy);
     void ResizeSelectionBy(double dx, double dy);
+    void AnnounceSelectedChanged();
     // BeginEdit on every selected entity; EndEdits and CancelEdits on those that began.
     void BeginEdits(bool resizing);
     void EndEdits();
@@ -193,6 +230,9 @@ private:
     QPoint GrabbedOffset() const;
 
     CanvasNotifyList notifyList;
+    CDiagramEntity* keyboardFocus = nullptr;  // looked up in the container before every use
+    bool keepSelection = false;
+    Describer describer;
     double zoom = 1.0;
     double zoomStep = 0.01;
     double zoomMax = 10.0;
@@ -217,6 +257,8 @@ private:
     std::unique_ptr<CDiagramEntityContainer> internalData;
     std::array<QCursor, 8> panCursors;
 
+    // Every outline from its entity's selection, on a canvas that takes input.
+    void ShowSelectionOutlines();
     // Records what the entities and the marks would draw now, after NotePaint.
     std::vector<CPaintCache::Item> RecordItems();
     void DrawLayer(const QSize& client, const DiagramRect& paperRect);

@@ -18,6 +18,8 @@ constexpr int kEdgeScrollStep = 10;
 constexpr int kPanDeadZone = 16;
 constexpr int kPanDivisor = 16;
 constexpr int kWheelDelta = 120;
+// Ctrl + arrow: this many steps at once, sent as one change.
+constexpr int kLargeKeySteps = 10;
 
 // One wheel accumulator for every canvas, so that partial notches carry over between them.
 int wheelAccumulator = 0;
@@ -89,6 +91,7 @@ void CDiagramEditor::OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers modifi
                 interactMode = kModeMoving;
                 entity->penColor = kRed;
                 dragAnchor = entity;
+                keyboardFocus = entity;
                 const DiagramRect screen = VirtualToScreen(entity->GetRect());
                 dragOffsetX = p.x() - screen.left;
                 dragOffsetY = p.y() - screen.top;
@@ -113,6 +116,8 @@ void CDiagramEditor::OnLButtonDown(const QPoint& p, Qt::KeyboardModifiers modifi
                 continue;
             }
             entity->penColor = kRed;
+            keyboardFocus = entity;
+            keepSelection = ctrl;
             if (ctrl) {
                 entity->Select(!entity->IsSelected());
                 break;
@@ -409,6 +414,8 @@ void CDiagramEditor::ResizeSelectionBy(double dx, double dy) {
 }
 
 void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy) {
+    // Every tile by the same offset, unrounded: rounding each tile's edges would move tiles on
+    // different fractions of a unit by different amounts.
     RestrainOffset(dx, dy);
     data->Snapshot();
     BeginEdits(false);
@@ -422,7 +429,7 @@ void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy) {
         double r = l + (entity->GetRight() - entity->GetLeft());
         double b = t + (entity->GetBottom() - entity->GetTop());
         RestrainRect(l, t, r, b);
-        MoveObject(entity, {Round(l), Round(t), Round(r), Round(b)});
+        entity->SetRect(l, t, r, b);
         data->modified = true;
         notifyList.push_back(entity);
     }
@@ -433,6 +440,35 @@ void CDiagramEditor::MoveSelectionBy(int key, double dx, double dy) {
                      : key == Qt::Key_Left ? kNotifyKeyLeft
                                            : kNotifyKeyRight;
     Notify(code);
+}
+
+void CDiagramEditor::NudgeSelection(int key, int steps) {
+    if (data == nullptr) {
+        return;
+    }
+    // A step is a pixel on the screen, and never less than a paper unit.
+    const double step = std::max(1.0, 1.0 / zoom) * steps;
+    const double dx = key == Qt::Key_Right ? step : key == Qt::Key_Left ? -step : 0;
+    const double dy = key == Qt::Key_Down ? step : key == Qt::Key_Up ? -step : 0;
+    MoveSelectionBy(key, dx, dy);
+    AnnounceSelectedChanged();
+}
+
+void CDiagramEditor::ResizeSelection(int widthSteps, int heightSteps) {
+    if (data == nullptr) {
+        return;
+    }
+    const double step = std::max(1.0, 1.0 / zoom);
+    ResizeSelectionBy(step * widthSteps, step * heightSteps);
+    AnnounceSelectedChanged();
+}
+
+void CDiagramEditor::AnnounceSelectedChanged() {
+    for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+        if (entity->IsSelected()) {
+            AnnounceEntityChanged(this, entity);
+        }
+    }
 }
 
 void CDiagramEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -446,24 +482,23 @@ void CDiagramEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return;
     }
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool arrow =
         key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Right;
-    if (arrow && (keyInterface & kKeyArrows)) {
-        const double step = std::max(1.0, 1.0 / zoom);
-        const double dx = key == Qt::Key_Right ? step : key == Qt::Key_Left ? -step : 0;
-        const double dy = key == Qt::Key_Down ? step : key == Qt::Key_Up ? -step : 0;
+    // During a mouse move or resize an arrow would end the edit that Esc is to undo.
+    const bool mouseEdit = interactMode == kModeMoving || interactMode == kModeResizing;
+    if (arrow && (keyInterface & kKeyArrows) && !mouseEdit) {
+        const int steps = ctrl ? kLargeKeySteps : 1;
         if (modifiers.testFlag(Qt::ShiftModifier)) {
-            ResizeSelectionBy(dx, dy);
+            const int sign = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
+            const bool across = key == Qt::Key_Right || key == Qt::Key_Left;
+            ResizeSelection(across ? sign * steps : 0, across ? 0 : sign * steps);
         } else {
-            MoveSelectionBy(key, dx, dy);
+            NudgeSelection(key, steps);
         }
-        for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
-            if (entity->IsSelected()) {
-                AnnounceEntityChanged(this, entity);
-            }
-        }
+    } else if (key == Qt::Key_Space && ctrl) {
+        OnCtrlSpace();
     } else if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && (keyInterface & kKeyPage)) {
-        const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
         if (key == Qt::Key_PageUp) {
             ctrl ? BringSelectedToFront() : MoveSelectedUp();
         } else {
@@ -520,7 +555,7 @@ bool CDiagramEditor::event(QEvent* event) {
             event->accept();
             return true;
         case QEvent::KeyPress:
-            // Tab, Enter and Esc included: they must not reach the dialog.
+            // Tab and Enter included: they must not reach the dialog.
             keyPressEvent(static_cast<QKeyEvent*>(event));
             return true;
         default:
@@ -586,12 +621,17 @@ void CDiagramEditor::wheelEvent(QWheelEvent* event) {
 }
 
 void CDiagramEditor::keyPressEvent(QKeyEvent* event) {
+    // Esc puts back a drag under way; with nothing to put back it goes on to the page and
+    // closes it, as everywhere else.
+    const bool closesPage =
+        event->key() == Qt::Key_Escape && interactMode == kModeNone && !shownBand && !panning;
     OnKeyDown(event->key(), event->modifiers());
-    event->accept();
+    event->setAccepted(!closesPage);
 }
 
 void CDiagramEditor::focusOutEvent(QFocusEvent* event) {
     StopPanning();
+    viewport()->update();
     QAbstractScrollArea::focusOutEvent(event);
 }
 

@@ -33,6 +33,9 @@ CPaintCache::Item Record(const void* owner, const DiagramRect& drawn, bool opaqu
     return item;
 }
 
+constexpr ColourRef kSelectedOutline = Rgb(255, 0, 0);
+constexpr ColourRef kPlainOutline = Rgb(0, 0, 0);
+
 }  // namespace
 
 const QImage& CDiagramEditor::RenderOffscreen() {
@@ -96,6 +99,7 @@ const QImage& CDiagramEditor::RenderOffscreen() {
 
 std::vector<CPaintCache::Item> CDiagramEditor::RecordItems() {
     std::vector<CPaintCache::Item> items;
+    ShowSelectionOutlines();
     if (data != nullptr) {
         for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
             entity->NotePaint(zoom);
@@ -152,6 +156,8 @@ void CDiagramEditor::Draw(QPainter& painter, const DiagramRect& paper, double va
 }
 
 void CDiagramEditor::DrawMarks(QPainter& painter) {
+    DrawKeyboardFocus(painter, zoom);
+    DrawCanvasFocus(painter);
     if (panning) {
         DrawPanningMarker(painter);
     }
@@ -186,8 +192,21 @@ void CDiagramEditor::DrawObjects(QPainter& painter, double value) {
     if (data == nullptr) {
         return;
     }
+    ShowSelectionOutlines();
     for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
         entity->DrawObject(painter, value);
+    }
+}
+
+void CDiagramEditor::ShowSelectionOutlines() {
+    // On a canvas that takes input the outline follows the selection however it changed (a
+    // band, Ctrl, the page), so that the operator sees which tiles the next key will move. A
+    // disabled canvas has no operator selection: its pages select tiles only to stack them.
+    if (data == nullptr || !isEnabled()) {
+        return;
+    }
+    for (int index = 0; CDiagramEntity* entity = data->GetAt(index); ++index) {
+        entity->penColor = entity->IsSelected() ? kSelectedOutline : kPlainOutline;
     }
 }
 

@@ -75,6 +75,7 @@ void CDiagramEntity::SetRect(double l, double t, double r, double b) {
     if (maxHeight != -1 && GetRect().Height() > maxHeight) {
         bottom = top + maxHeight;
     }
+    RectChanged();
 }
 
 void CDiagramEntity::SetRect(int l, int t, int r, int b) {

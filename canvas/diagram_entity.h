@@ -76,11 +76,10 @@ public:
 
     // The operator starts to move the entity (or, `resizing`, to resize it) at a zoom.
     // CancelEdit puts the rectangle and the display fields back as they were then; EndEdit
-    // keeps the change. Between them a move keeps the device width and height.
+    // keeps the change.
     virtual void BeginEdit(double zoom, bool resizing);
     virtual void CancelEdit();
     virtual void EndEdit();
-    bool EditKeepsSize() const { return edit && !edit->resizing; }
     virtual bool BodyInRect(const DiagramRect& rect) const;
 
     // Hit codes: 0 outside, 1 body, 2-9 the handles (see GetSelectionMarkerRect).
@@ -115,6 +114,18 @@ public:
 protected:
     void SetType(const QString& text) { type = text; }
 
+    // What BeginEdit found, for CancelEdit and for the device values that follow the edit.
+    struct EditStart {
+        bool resizing = false;
+        double left, top, right, bottom;
+        std::int32_t deviceX, deviceY, deviceWidth, deviceHeight;
+        DiagramRect lastDrawnRect;
+        std::int32_t drawCount;
+    };
+    const std::optional<EditStart>& Edit() const { return edit; }
+    // Called after every change of the rectangle.
+    virtual void RectChanged() {}
+
 private:
     double left = 0;
     double right = 0;
@@ -129,14 +140,6 @@ private:
     double zoom = 1.0;
     bool selected = false;
     bool selectable = true;
-    // What BeginEdit found, for CancelEdit.
-    struct EditStart {
-        bool resizing = false;
-        double left, top, right, bottom;
-        std::int32_t deviceX, deviceY, deviceWidth, deviceHeight;
-        DiagramRect lastDrawnRect;
-        std::int32_t drawCount;
-    };
     std::optional<EditStart> edit;
     QString type = QStringLiteral("basic");
     QString title;

@@ -1,6 +1,9 @@
 #include "ctl.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "ctl_help.h"
 #include "ctl_serve.h"
 #include "ctl_settings_file.h"
+#include "ctl_setup.h"
 #include "processor_link.h"
 #include "serial_port_list.h"
 #include "trace.h"
@@ -84,6 +88,9 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     if (o.command == "ports") {
         return PrintPorts(o, out);
     }
+    if (IsSetupCommand(o.command) && !LoadSetupFile(request, err)) {
+        return kCtlUsage;
+    }
     SetFrameTraceOff(o.quiet);
     CtlSettingsFile settings;
     if (!FindCtlSettingsFile(o.config, settings, error)) {
@@ -140,6 +147,15 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     }
     CtlPacing pacing;
     pacing.countdown = countdown ? &err : nullptr;
+    // Only someone at a terminal can answer a question; scripts confirm with --yes.
+    if (isatty(STDIN_FILENO) == 1 && countdown) {
+        pacing.confirm = [&err](const std::string& question) {
+            err << question << " [y/N] " << std::flush;
+            std::string answer;
+            std::getline(std::cin, answer);
+            return answer == "y" || answer == "Y" || answer == "yes";
+        };
+    }
     CtlOutcome outcome = RunCtlRequest(link, reported, request, pacing, false);
     Print(request, outcome, out, err);
     link.connected = 0;

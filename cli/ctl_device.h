@@ -1,15 +1,13 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
+#include "ctl_queue.h"
 #include "ctl_reported.h"
 
 struct ProcessorLink;
@@ -18,19 +16,21 @@ struct ProcessorLink;
 class CtlDeviceEvents {
 public:
     virtual ~CtlDeviceEvents() = default;
-    // The answer to one line of `client` (one or more lines of text, without the last "\n").
-    virtual void Answer(uint64_t client, std::string text) = 0;
-    virtual void SetWatching(uint64_t client, bool watching) = 0;
-    // For watching clients: the record changed.
+    // The answer to request `ticket` of `client` (one line of text, without the "\n").
+    virtual void Answer(uint64_t client, uint64_t ticket, std::string text) = 0;
+    // The record changed ({"event":"record",...}); only after a read that succeeded.
     virtual void RecordChanged(const std::string& line) = 0;
-    // For every client: the link went down or came up.
-    virtual void LinkNotice(const std::string& line) = 0;
+    // The link went down or came up: `line` is the notice for the clients that asked for them.
+    virtual void LinkChanged(bool up, const std::string& line) = 0;
+    // Request `ticket` of `client` was sent and its catalogue wait of `ms` begins.
+    virtual void Waiting(uint64_t client, uint64_t ticket, int ms) = 0;
 };
 
-// The one thread that talks to the processor. It connects, takes the clients' lines in the
-// order they arrived and runs each to its end (probe, frame, pause, catalogue wait,
-// read-back) before the next, so frames never interleave. A dropped link is reopened with a
-// growing back-off; the thread leaves only when told to stop.
+// The one thread that talks to the processor. It connects, takes the clients' requests from
+// the queue (in turn between clients, in order within each) and runs each to its end (busy
+// check, frame, pause, catalogue wait, read-back) before the next, so frames never
+// interleave. A dropped link is reopened with a growing back-off; the thread leaves only when
+// told to stop, and answers what was still waiting then.
 class CtlDevice {
 public:
     struct Settings {
@@ -46,36 +46,29 @@ public:
     CtlDevice& operator=(const CtlDevice&) = delete;
 
     void Start();
-    void Submit(uint64_t client, std::string line);
-    // A client that was cut off: its lines still waiting are dropped.
+    // From any thread; the answer comes through CtlDeviceEvents::Answer.
+    void Submit(uint64_t client, uint64_t ticket, CtlRequest request);
+    // A client that went away or was cut off: its requests still waiting are dropped.
     void Forget(uint64_t client);
-    // Asks the thread to stop (the current wait is given up) and waits for it; the link is
-    // closed afterwards.
+    // Asks the thread to stop (the current wait is given up) and waits for it: every request
+    // still waiting is answered "error the server is stopping", and the link is closed.
     void Stop();
     bool Running() const { return running_; }
 
 private:
-    struct Job {
-        uint64_t client;
-        std::string line;
-    };
-
     void Loop();
-    bool TakeJob(Job& job, std::chrono::steady_clock::time_point until);
-    void Handle(const Job& job);
+    void Handle(const CtlJob& job);
     void TryConnect();
     void LinkDown(const std::string& reason);
     void PublishRecord();
     void Poll();
+    void RefuseWaiting();
 
     ProcessorLink& link_;
     Settings settings_;
     CtlDeviceEvents& events_;
+    CtlQueue queue_;
     std::thread thread_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::set<uint64_t> forgotten_;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> running_{false};
 

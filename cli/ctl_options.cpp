@@ -79,12 +79,15 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             }
             return hasValue;
         };
-        const bool shapesTheAnswer =
-            word == "--json" || word == "--no-wait" || word == "--force" || word == "--all";
+        const bool shapesTheAnswer = word == "--json" || word == "--no-wait" || word == "--force" ||
+                                     word == "--all" || word == "--all-memories" ||
+                                     word == "--dry-run" || word == "--yes";
         const bool known = shapesTheAnswer || word == "--help" || word == "-h" ||
                            word == "--version" || word == "--serial" || word == "--tcp" ||
                            word == "--id" || word == "--listen" || word == "--poll" ||
-                           word == "--config" || word == "--verbose" || word == "--quiet";
+                           word == "--idle-timeout" || word == "--config" || word == "--verbose" ||
+                           word == "--quiet" || word == "--http" || word == "--http-host" ||
+                           word == "--token-file" || word == "--new-token";
         if (!known) {
             error = "unknown option " + word;
             return false;
@@ -107,6 +110,12 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
             o.force = true;
         } else if (word == "--all") {
             o.all = true;
+        } else if (word == "--all-memories") {
+            o.allMemories = true;
+        } else if (word == "--dry-run") {
+            o.dryRun = true;
+        } else if (word == "--yes") {
+            o.yes = true;
         } else if (word == "--verbose") {
             o.verbose = true;
         } else if (word == "--quiet") {
@@ -141,6 +150,35 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
                     value + "\"";
                 return false;
             }
+        } else if (word == "--http") {
+            std::string host;
+            const bool hasValue = takeValue();
+            // A port alone is on loopback.
+            const std::string endpoint = value.find(':') == std::string::npos || value[0] == ':'
+                                             ? "127.0.0.1:" + value.substr(value[0] == ':' ? 1 : 0)
+                                             : value;
+            if (!hasValue || value.empty() ||
+                !ParseEndpoint(endpoint, false, 0, host, o.httpAddress, o.httpPort)) {
+                error =
+                    "--http must be [ADDR:]PORT with an IPv4 address and a port 0..65535, got \"" +
+                    value + "\"";
+                return false;
+            }
+        } else if (word == "--http-host") {
+            if (!takeValue() || value.empty() || value.size() > 253 ||
+                value.find_first_of(" /\t") != std::string::npos) {
+                error = "--http-host needs a NAME such as vuz460.local or stage-pc:8460";
+                return false;
+            }
+            o.httpHosts.push_back(value);
+        } else if (word == "--token-file") {
+            if (!takeValue() || value.empty()) {
+                error = "--token-file needs a FILE";
+                return false;
+            }
+            o.tokenFile = value;
+        } else if (word == "--new-token") {
+            o.newToken = true;
         } else if (word == "--poll") {
             long seconds = 0;
             if (!takeValue() || !ParseCtlNumber(value, seconds) || seconds < 1 || seconds > 3600) {
@@ -148,6 +186,13 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
                 return false;
             }
             o.pollSeconds = static_cast<int>(seconds);
+        } else if (word == "--idle-timeout") {
+            long seconds = 0;
+            if (!takeValue() || !ParseCtlNumber(value, seconds) || seconds > 86400) {
+                error = "--idle-timeout must be 0..86400 seconds, got \"" + value + "\"";
+                return false;
+            }
+            o.idleTimeoutSeconds = static_cast<int>(seconds);
         } else if (word == "--id") {
             long id = 0;
             if (!takeValue() || !ParseCtlNumber(value, id) || id < 1 || id > 255) {
@@ -161,8 +206,18 @@ bool ParseCtlWords(const std::vector<std::string>& words, bool fromClient, CtlOp
         error = "give either --serial or --tcp, not both";
         return false;
     }
-    if ((o.listenPort >= 0 || o.pollSeconds > 0) && o.command != "serve") {
-        error = "--listen and --poll belong to serve";
+    const bool serveOptions = o.listenPort >= 0 || o.pollSeconds > 0 || o.idleTimeoutSeconds >= 0 ||
+                              o.httpPort >= 0 || !o.httpHosts.empty() || !o.tokenFile.empty() ||
+                              o.newToken;
+    if (serveOptions && o.command != "serve") {
+        error =
+            "--listen, --http, --http-host, --token-file, --new-token, --poll and --idle-timeout "
+            "belong to "
+            "serve";
+        return false;
+    }
+    if (!o.tokenFile.empty() && o.newToken) {
+        error = "give either --token-file or --new-token, not both";
         return false;
     }
     return true;

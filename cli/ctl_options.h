@@ -15,6 +15,11 @@ struct CtlOptions {
     bool noWait = false;
     bool force = false;
     bool all = false;
+    // backup, diff, restore: read (or compare) the windows of every memory, recalling each.
+    bool allMemories = false;
+    // restore: show the difference and send nothing; send without asking.
+    bool dryRun = false;
+    bool yes = false;
     bool help = false;
     bool version = false;
     // The settings file to read instead of looking for one; say which one was read; no
@@ -26,6 +31,15 @@ struct CtlOptions {
     uint32_t listenAddress = 0x7F000001;
     int listenPort = -1;
     int pollSeconds = 0;
+    // serve --http: the control page's address; the names browsers may use for it.
+    uint32_t httpAddress = 0x7F000001;
+    int httpPort = -1;
+    std::vector<std::string> httpHosts;
+    // serve: the token of every listener (--token-file), or one made at start (--new-token).
+    std::string tokenFile;
+    bool newToken = false;
+    // serve: seconds without a line before a client is closed (0 = never, -1 = the default).
+    int idleTimeoutSeconds = -1;
     std::string command;
     std::vector<std::string> args;
 };

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "commands.h"
+#include "connect.h"
+#include "ctl_setup.h"
 #include "ctl_status.h"
 #include "processor_link.h"
 #include "readback.h"
@@ -17,7 +19,7 @@ bool IsReading(const std::string& name) {
 }
 
 bool IsClientCommand(const std::string& name) {
-    return name == "watch" || name == "unwatch" || name == "help";
+    return name == "watch" || name == "unwatch" || name == "notices" || name == "help";
 }
 
 std::string Joined(const std::string& name, const std::vector<std::string>& args) {
@@ -144,6 +146,12 @@ CtlOutcome Command(ProcessorLink& link, CtlReported& reported, const CtlRequest&
             r, kCtlLinkFailed,
             "the frame of " + r.options.command + " could not be sent: the link is down");
     }
+    // A hang-up noticed on the write or during the pause after it: the frame may have gone
+    // down with the link, and must not be reported as carried out.
+    if (TransportLost(link)) {
+        return CtlFailure(r, kCtlLinkFailed,
+                          "the link dropped; the command may not have been carried out");
+    }
     j["frame"] = frame;
     const bool waited = KeepWait(waitMs, pacing);
     j["waitMs"] = waitMs;
@@ -211,6 +219,12 @@ int CheckCtlRequest(CtlRequest& request, bool serving, std::string& error) {
             error = o.command + " is a command for clients of vuz460ctl serve";
             return kCtlUsage;
         }
+        if (o.command == "notices") {
+            specs = {{"STATE", 0, 1, "off|on"}};
+        }
+    } else if (IsSetupCommand(o.command)) {
+        error = CheckSetupRequest(request, serving);
+        return error.empty() ? kCtlDone : kCtlUsage;
     } else if ((request.command = FindCtlCommand(o.command)) != nullptr) {
         specs = request.command->args;
     } else {
@@ -219,6 +233,12 @@ int CheckCtlRequest(CtlRequest& request, bool serving, std::string& error) {
     }
     if (o.all && o.command != "status") {
         error = "--all goes with status";
+        return kCtlUsage;
+    }
+    if (o.allMemories || o.dryRun || o.yes || !request.document.empty()) {
+        error = o.command +
+                ": --all-memories, --dry-run, --yes and a setup document go with "
+                "backup, diff and restore";
         return kCtlUsage;
     }
     if (!ParseCtlArgs(o.args, specs, request.values, error)) {
@@ -254,6 +274,9 @@ CtlOutcome RunCtlRequest(ProcessorLink& link, CtlReported& reported, const CtlRe
     }
     if (name == "read") {
         return Read(link, reported, request);
+    }
+    if (IsSetupCommand(name)) {
+        return RunSetupRequest(link, reported, request, pacing);
     }
     return Command(link, reported, request, pacing);
 }

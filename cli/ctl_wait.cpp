@@ -18,6 +18,9 @@ bool KeepWait(int ms, const CtlPacing& pacing) {
     if (ms <= 0) {
         return true;
     }
+    if (pacing.waiting) {
+        pacing.waiting(ms);
+    }
     if (!pacing.countdown && !pacing.stopping) {
         SleepMs(ms);
         return true;

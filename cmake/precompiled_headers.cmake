@@ -51,8 +51,10 @@ function(vuz_precompile_headers)
     FIRST widgets_tests
     SHARERS canvas_tests ui_tests shell_tests packaging_tests pages_tests
     HEADERS <gtest/gtest.h> ${VUZ460_PCH_STD} ${VUZ460_PCH_QT})
+  # Programs only: with position-independent code on, a library compiles with -fPIC and a
+  # program with -fPIE, and a header made for one is refused by the other.
   vuz_share_precompiled_headers(
-    FIRST vuz_test_support
-    SHARERS link_tests sim_tests cli_tests
+    FIRST link_tests
+    SHARERS sim_tests cli_tests
     HEADERS <gtest/gtest.h> <nlohmann/json.hpp> ${VUZ460_PCH_STD})
 endfunction()

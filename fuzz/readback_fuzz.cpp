@@ -83,7 +83,10 @@ public:
         }
         return n;
     }
-    void DiscardQueued() override { queued.clear(); }
+    bool DiscardQueued() override {
+        queued.clear();
+        return true;
+    }
     void Close() override {}
     bool HungUp() const override { return false; }
 

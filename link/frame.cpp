@@ -100,7 +100,7 @@ int ReceiveReply(ProcessorLink& link, uint8_t reply[kFrameSize]) {
 }
 
 void DiscardQueued(ProcessorLink& link) {
-    if (link.transport) {
-        link.transport->DiscardQueued();
+    if (link.transport && !link.transport->DiscardQueued()) {
+        DropLink(link);
     }
 }

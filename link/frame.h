@@ -24,5 +24,6 @@ void SendBuiltFrame(ProcessorLink& link, const CommandFrame& frame);
 
 // kFrameSize = a complete reply in `reply`, 0 = none within the polls.
 int ReceiveReply(ProcessorLink& link, uint8_t reply[kFrameSize]);
-// Drops bytes still queued from an earlier exchange.
+// Drops bytes still queued from an earlier exchange; a peer that streams without pause ends
+// the link.
 void DiscardQueued(ProcessorLink& link);

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -190,16 +193,42 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+bool WriteAllAt(int fd, const char* data, size_t size, off_t offset) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
 // Not atomic, but the only way left when the folder takes no temporary file, or when the
-// replacement could not be given the file's owner.
+// replacement could not be given the file's owner. The part beyond the old end goes first:
+// when the disk is full that fails while the old content is still whole, and the file is cut
+// back to it. Writing over the old bytes then needs no new space.
 bool RewriteInPlace(const std::string& path, const std::string& data) {
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     struct stat info {};
-    const bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && WriteAll(fd, data) &&
-                    ftruncate(fd, static_cast<off_t>(data.size())) == 0 && fsync(fd) == 0;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const size_t oldSize = ok ? static_cast<size_t>(info.st_size) : 0;
+    if (ok && data.size() > oldSize) {
+        ok = WriteAllAt(fd, data.data() + oldSize, data.size() - oldSize,
+                        static_cast<off_t>(oldSize));
+        if (!ok) {
+            (void)!ftruncate(fd, static_cast<off_t>(oldSize));
+        }
+    }
+    ok = ok && WriteAllAt(fd, data.data(), std::min(oldSize, data.size()), 0) &&
+         ftruncate(fd, static_cast<off_t>(data.size())) == 0 && fsync(fd) == 0;
     return close(fd) == 0 && ok;
 }
 
@@ -227,6 +256,78 @@ bool ReplaceFile(const std::string& path, const std::string& data, const struct 
     return true;
 }
 
+// An advisory lock on the folder of the file, held for a whole load or load-modify-write: the
+// file itself is replaced by a rename, so a lock on it would be on the old file. Two instances
+// that save at once then save one after the other, each over the other's whole result.
+class FolderLock {
+public:
+    FolderLock(const std::string& path, int operation)
+        : fd_(open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0) {
+            while (flock(fd_, operation) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// Sets `key` in `section` among `lines` as one save of that key alone would.
+void SetKey(std::vector<Line>& lines, bool crlf, const std::string& section, const std::string& key,
+            const std::string& value) {
+    const Line entry{key + "=" + Stored(value), crlf};
+    bool inSection = false;
+    bool sectionFound = false;
+    size_t insertAt = lines.size();  // after the last non-blank line of the section
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string name, lineKey, lineValue;
+        if (SectionName(lines[i].text, name)) {
+            if (inSection) {
+                break;
+            }
+            inSection = SameName(name, section);
+            if (inSection) {
+                sectionFound = true;
+                insertAt = i + 1;
+            }
+        } else if (inSection) {
+            if (KeyValue(lines[i].text, lineKey, lineValue) && SameName(lineKey, key)) {
+                lines[i].text = entry.text;
+                return;
+            }
+            if (!Trim(lines[i].text).empty()) {
+                insertAt = i + 1;
+            }
+        }
+    }
+    if (sectionFound) {
+        lines.insert(lines.begin() + static_cast<long>(insertAt), entry);
+    } else {
+        lines.push_back(Line{"[" + section + "]", crlf});
+        lines.push_back(entry);
+    }
+}
+
+// Said once per run: the operator needs to know why the settings stop being saved, not at
+// every save.
+void SayTooLarge(const std::string& path) {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) {
+        std::fprintf(stderr,
+                     "vuz460: %s would grow beyond 1 MiB, and a file that large is not read; "
+                     "it is left as it is and the settings are not saved\n",
+                     path.c_str());
+    }
+}
+
 }  // namespace
 
 std::string ReadProfileString(const std::string& path, const std::string& section,
@@ -234,6 +335,7 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
                               int bufferSize) {
     Profile profile;
     std::string result = defaultValue;
+    FolderLock lock(LinkTarget(path), LOCK_SH);
     if (ReadProfile(path, profile) == FileRead::Read) {
         bool inSection = false;
         for (const Line& line : profile.lines) {
@@ -254,7 +356,13 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 
 int WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& value) {
+    return WriteProfileStrings(path, section, {{key, value}});
+}
+
+int WriteProfileStrings(const std::string& path, const std::string& section,
+                        const std::vector<std::pair<std::string, std::string>>& entries) {
     const std::string target = LinkTarget(path);
+    FolderLock lock(target, LOCK_EX);
     Profile profile;
     const FileRead read = ReadProfile(target, profile);
     struct stat existing {};
@@ -271,45 +379,17 @@ int WriteProfileString(const std::string& path, const std::string& section, cons
     }
     std::vector<Line>& lines = profile.lines;
     const bool crlf = !lines.empty() && lines.front().crlf;
-    const Line entry{key + "=" + Stored(value), crlf};
-
-    bool inSection = false;
-    bool sectionFound = false;
-    size_t insertAt = lines.size();  // after the last non-blank line of the section
-    bool done = false;
-    for (size_t i = 0; i < lines.size() && !done; ++i) {
-        std::string name, lineKey, lineValue;
-        if (SectionName(lines[i].text, name)) {
-            if (inSection) {
-                break;
-            }
-            inSection = SameName(name, section);
-            if (inSection) {
-                sectionFound = true;
-                insertAt = i + 1;
-            }
-        } else if (inSection) {
-            if (KeyValue(lines[i].text, lineKey, lineValue) && SameName(lineKey, key)) {
-                lines[i].text = entry.text;
-                done = true;
-            } else if (!Trim(lines[i].text).empty()) {
-                insertAt = i + 1;
-            }
-        }
-    }
-    if (!done) {
-        if (sectionFound) {
-            lines.insert(lines.begin() + static_cast<long>(insertAt), entry);
-        } else {
-            lines.push_back(Line{"[" + section + "]", crlf});
-            lines.push_back(entry);
-        }
-    }
+    for (const auto& [key, value] : entries) SetKey(lines, crlf, section, key, value);
 
     std::string data = profile.byteOrderMark ? kByteOrderMark : "";
     for (const Line& line : lines) {
         data += line.text;
         data += line.crlf ? "\r\n" : "\n";
+    }
+    // Written, it would never be read again, nor saved over.
+    if (data.size() > static_cast<size_t>(kMaxFileBytes)) {
+        SayTooLarge(target);
+        return 0;
     }
     return ReplaceFile(target, data, read == FileRead::Read ? &existing : nullptr) ? 1 : 0;
 }

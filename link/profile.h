@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Private-profile (INI) files: section and key names are case-insensitive; a write replaces
 // only its own key and keeps every other line, comment and section as it stands. Only a
@@ -21,3 +23,10 @@ std::string ReadProfileString(const std::string& path, const std::string& sectio
 // be read and written, or has no write bit at all, is left as it is. 1 = written, 0 = failed.
 int WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                        const std::string& value);
+// Sets several keys in one replacement of the file, in the order given, as that many single
+// writes would. The whole load-modify-write holds an advisory lock on the file's folder
+// (readers take it shared), so two programs saving at once never mix their keys. A file the
+// save would grow beyond 1 MiB is left as it is, with one line on standard error per run;
+// rewritten in place, a file is never shortened or half-written for want of space.
+int WriteProfileStrings(const std::string& path, const std::string& section,
+                        const std::vector<std::pair<std::string, std::string>>& entries);

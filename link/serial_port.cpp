@@ -155,10 +155,12 @@ int CSerialPort::ReadQueued(uint8_t* buffer, int maxBytes) {
     return static_cast<int>(n);
 }
 
-void CSerialPort::DiscardQueued() {
+bool CSerialPort::DiscardQueued() {
+    // One flush, however much is queued, so a streaming peer cannot keep it going.
     if (handle >= 0 && isOpen) {
         tcflush(handle, TCIFLUSH);
     }
+    return true;
 }
 
 void CSerialPort::Close() {

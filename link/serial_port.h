@@ -18,7 +18,7 @@ public:
     int Write(const uint8_t* bytes, int count) override;
     // What is queued, never more than `maxBytes` (at most 13).
     int ReadQueued(uint8_t* buffer, int maxBytes) override;
-    void DiscardQueued() override;
+    bool DiscardQueued() override;
     void Close() override;
     bool HungUp() const override;
     // Bytes waiting in the input queue (0 when closed).

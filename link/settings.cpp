@@ -89,15 +89,19 @@ void LoadSettings(ProcessorLink& link) {
 }
 
 void SaveSettings(const ProcessorLink& link) {
-    Write(link, "SerialTcp", std::to_string(static_cast<int>(link.transportKind)));
-    Write(link, "ConnectFlag", std::to_string(link.autoConnect));
-    Write(link, "DeviceID", std::to_string(link.deviceId));
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"SerialTcp", std::to_string(static_cast<int>(link.transportKind))},
+        {"ConnectFlag", std::to_string(link.autoConnect)},
+        {"DeviceID", std::to_string(link.deviceId)},
+    };
     if (link.transportKind == TransportKind::kSerial) {
-        Write(link, "ComName", link.comName);
+        entries.emplace_back("ComName", link.comName);
     } else {
-        Write(link, "IP", link.ipText);
-        Write(link, "Port", std::to_string(link.tcpPort));
+        entries.emplace_back("IP", link.ipText);
+        entries.emplace_back("Port", std::to_string(link.tcpPort));
     }
+    // An unwritable settings file is ignored; the record keeps the new values.
+    WriteProfileStrings(link.settingsPath, kSection, entries);
 }
 
 void SaveLanguage(const ProcessorLink& link) {

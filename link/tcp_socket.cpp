@@ -44,13 +44,19 @@ int CTcpSocket::ReadQueued(uint8_t* buffer, int maxBytes) {
     return n > 0 ? static_cast<int>(n) : 0;
 }
 
-void CTcpSocket::DiscardQueued() {
+bool CTcpSocket::DiscardQueued() {
     if (handle < 0) {
-        return;
+        return true;
     }
-    uint8_t scratch[256];
-    while (recv(handle, scratch, sizeof scratch, MSG_DONTWAIT) > 0) {
+    uint8_t scratch[4096];
+    for (int dropped = 0; dropped <= kDiscardLimit;) {
+        const ssize_t n = recv(handle, scratch, sizeof scratch, MSG_DONTWAIT);
+        if (n <= 0) {
+            return true;
+        }
+        dropped += static_cast<int>(n);
     }
+    return false;
 }
 
 void CTcpSocket::Close() {

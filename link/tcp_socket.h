@@ -14,7 +14,7 @@ public:
 
     int Write(const uint8_t* bytes, int count) override;
     int ReadQueued(uint8_t* buffer, int maxBytes) override;
-    void DiscardQueued() override;
+    bool DiscardQueued() override;
     void Close() override;
     bool HungUp() const override;
 

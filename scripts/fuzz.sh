@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz/) and runs them.
 #   scripts/fuzz.sh [--time SECONDS] [--jobs N] [TARGET...]
-# TARGET is settings, readback, sim_frames or ctl_args (default: all), each run for SECONDS
-# (default 600) in N processes (default 1). New inputs go to build-fuzz/corpus/TARGET, seeded
-# from fuzz/corpus/TARGET, which stays as it is; a failing input is left in
-# build-fuzz/artifacts/ and fails the run.
+# TARGET is settings, readback, sim_frames, ctl_args or setup_document (default: all), each
+# run for SECONDS (default 600) in N processes (default 1). New inputs go to
+# build-fuzz/corpus/TARGET, seeded from fuzz/corpus/TARGET, which stays as it is; a failing
+# input is left in build-fuzz/artifacts/ and fails the run.
 #   scripts/fuzz.sh --smoke   each target briefly (FUZZ_SMOKE_SECONDS, default 20), as CI does
 # It installs clang and its runtime first (scripts/setup-deps.sh fuzz; SETUP_DRY_RUN=1 only says
 # which); where that cannot be done and there is no clang with libFuzzer, the lane is skipped
@@ -24,7 +24,7 @@ while [[ $# -gt 0 ]]; do
     *) targets+=("$1"); shift ;;
     esac
 done
-[[ ${#targets[@]} -gt 0 ]] || targets=(settings readback sim_frames ctl_args)
+[[ ${#targets[@]} -gt 0 ]] || targets=(settings readback sim_frames ctl_args setup_document)
 
 # Installing may be refused (no root, no sudo); the probe below then decides.
 "$root/scripts/setup-deps.sh" fuzz || true

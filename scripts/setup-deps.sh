@@ -4,7 +4,8 @@
 #   setup-deps.sh [--dry-run] TASK...
 # TASK is one of
 #   run       build the programs and run them (scripts/run-sim.sh)
-#   test      run and the tests (scripts/test.sh; the sanitizer lanes need nothing more: g++
+#   test      run and the tests (scripts/test.sh), with Chromium and the browser tests' npm
+#             module (tests/browser; the sanitizer lanes need nothing more: g++
 #             brings their runtimes)
 #   package   the Debian package's checks (the package tests of scripts/test.sh)
 #   fuzz      the libFuzzer lane (scripts/fuzz.sh): clang and its runtime
@@ -35,8 +36,13 @@ clang_runtime() {
     echo "libclang-rt-${release:-14}-dev"
 }
 
-# The compiler, CMake, and the headers vuz460ctl compiles in (JSON output, the server's sockets).
-base=(build-essential cmake nlohmann-json3-dev libasio-dev)
+# The compiler, CMake, and the headers vuz460ctl compiles in (JSON output, the server's sockets,
+# the HTTP side of serve through pkg-config).
+base=(build-essential cmake nlohmann-json3-dev libasio-dev libcpp-httplib-dev pkg-config)
+# The browser tests of serve --http: Node.js and Chromium (npm comes with some builds of
+# nodejs; Debian's own is a package of its own).
+browser=(nodejs chromium)
+command -v npm >/dev/null || browser+=(npm)
 # The desktop program, with fonts that have the Chinese texts.
 gui=(qt6-base-dev libgl-dev fonts-noto-cjk fonts-dejavu)
 packages=()
@@ -44,7 +50,7 @@ for task in "${tasks[@]}"; do
     case $task in
     run) packages+=("${base[@]}" "${gui[@]}") ;;
     # zsh runs the zsh completion's test, groff renders the manual pages in theirs.
-    test) packages+=("${base[@]}" "${gui[@]}" libgtest-dev zsh groff-base) ;;
+    test) packages+=("${base[@]}" "${gui[@]}" libgtest-dev zsh groff-base "${browser[@]}") ;;
     # systemd brings systemd-analyze, which checks the user service.
     package) packages+=(dpkg-dev fakeroot file desktop-file-utils appstream lintian systemd) ;;
     fuzz) packages+=("${base[@]}" clang "$(clang_runtime)") ;;
@@ -61,12 +67,25 @@ for package in "${packages[@]}"; do
     installed "$package" || missing+=("$package")
 done
 
+# The browser tests' one module, at the version the lock file names; its install scripts (a
+# browser download) are not run: the tests use Debian's Chromium.
+browser_modules() {
+    [[ " ${tasks[*]} " == *" test "* ]] || return 0
+    local dir
+    dir=$(cd "$(dirname "$0")/../tests/browser" && pwd)
+    if [[ ! -d $dir/node_modules/puppeteer-core || $dir/package-lock.json -nt $dir/node_modules ]]; then
+        echo "setup-deps: installing the browser tests' modules (npm ci)"
+        (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null && touch node_modules)
+    fi
+}
+
 if [[ -n $dry_run ]]; then
     echo "setup-deps: ${tasks[*]} needs ${packages[*]}"
     echo "setup-deps: would install ${missing[*]:-nothing}"
     exit 0
 fi
 if [[ ${#missing[@]} -eq 0 ]]; then
+    browser_modules
     exit 0
 fi
 
@@ -86,3 +105,4 @@ apt_get() {
 echo "setup-deps: installing ${missing[*]}"
 apt_get update
 apt_get install --no-install-recommends "${missing[@]}"
+browser_modules

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "focus_mark.h"
 #include "press_accessible.h"
 
 namespace {
@@ -49,6 +50,9 @@ void ClickablePicture::paintEvent(QPaintEvent*) {
     }
     const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     painter.drawPixmap(target, picture);
+    if (hasFocus()) {
+        DrawFocusRing(painter, target, 0);
+    }
 }
 
 void ClickablePicture::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "frame_thread_guard.h"
+#include "look.h"
 #include "start_options.h"
 #include "trace.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
                          error.c_str());
         }
     }
+    SetHighContrastLook(options.highContrast);
     // The serial trace is read live, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 #ifndef NDEBUG

@@ -8,7 +8,7 @@
 #include <cstring>
 
 const char* const kStartUsage =
-    "usage: vuz460 [--config-folder] [--quiet] [Qt options]\n"
+    "usage: vuz460 [--config-folder] [--quiet] [--high-contrast] [Qt options]\n"
     "\n"
     "The desktop control program for the VUZ460 LED video processor. It reads and writes its\n"
     "settings in Rudoriza.ini in the current folder and prints the serial trace on standard\n"
@@ -18,6 +18,8 @@ const char* const kStartUsage =
     "                   ~/.config/vuz460), created if missing; the menu entry starts it so\n"
     "  --quiet          no trace of the frames on standard output (the menu entry starts it\n"
     "                   so, which keeps the trace out of the session's journal)\n"
+    "  --high-contrast  tile titles, the latched ring and disabled captions in colours\n"
+    "                   that stand out more\n"
     "  --help           this text\n"
     "  --version        the version of vuz460\n"
     "Qt's own options (-platform NAME, -style NAME, -reverse, ...) go to Qt.\n";
@@ -79,6 +81,8 @@ StartOptions ParseStartOptions(int argc, const char* const* argv) {
             options.version = true;
         } else if (word == "--config-folder") {
             options.configFolder = true;
+        } else if (word == "--high-contrast") {
+            options.highContrast = true;
         } else if (word == "--quiet") {
             options.quiet = true;
         } else if (word.size() > 1 && word[0] == '-') {

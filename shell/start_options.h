@@ -11,6 +11,8 @@ struct StartOptions {
     bool version = false;
     // The menu entry's start: the settings file lives in the configuration folder.
     bool configFolder = false;
+    // Tile titles, the latched ring and disabled captions in colours that stand out more.
+    bool highContrast = false;
     // No per-frame trace on standard output.
     bool quiet = false;
     // -platform NAME, when given.

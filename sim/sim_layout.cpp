@@ -98,8 +98,10 @@ SimState DefaultSimState(const SimOptions& options) {
     s.resolution = SimResolutionValid(options.resolution) ? options.resolution : 6;
     s.appMode = options.appMode >= 0 && options.appMode < kAppModeCount ? options.appMode : 0;
     s.version = options.version;
-    // HDMI on the main picture, DVI preselected or in the PIP, SDI and V1 on images 3 and 4.
-    s.windowInput = {kInputHdmi, kInputDvi, kInputSdi, kInputV1};
+    // HDMI on the main picture, VGA preselected or in the PIP, SDI and V1 on images 3 and 4:
+    // inputs that the multi-image pairing rule allows together (HDMI and DVI exclude each
+    // other within images 1 and 2).
+    s.windowInput = {kInputHdmi, kInputVga, kInputSdi, kInputV1};
     s.brightness = 50;
     s.contrast = 50;
     s.colour = 50;

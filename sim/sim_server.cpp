@@ -44,7 +44,10 @@ bool SimServer::WriteAll(int fd, bool socket, const uint8_t* data, size_t size) 
         if (n < 0 && errno == EAGAIN) {
             // A client that stopped reading must not hold up the shutdown.
             pollfd fds[2] = {{fd, POLLOUT, 0}, {stopPipe_[0], POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            settle_.Working(false);
+            const int ready = poll(fds, 2, -1);
+            settle_.Working(true);
+            if (ready < 0 && errno != EINTR)
                 return false;
             if (fds[1].revents)
                 return false;
@@ -70,6 +73,7 @@ SimServer::~SimServer() {
 }
 
 void SimServer::Stop() {
+    settle_.Stop();
     if (!stopping_.exchange(true)) {
         // Never drained: every poll of every thread wakes from now on.
         char byte = 0;
@@ -89,7 +93,9 @@ void SimServer::Stop() {
 bool SimServer::Pause(int ms) {
     if (ms > 0) {
         pollfd stop{stopPipe_[0], POLLIN, 0};
+        settle_.Working(false);
         poll(&stop, 1, ms);
+        settle_.Working(true);
     }
     return !stopping_;
 }
@@ -136,6 +142,7 @@ int SimServer::ListenTcp(const std::string& host, int port) {
         close(fd);
         return -1;
     }
+    settle_.WatchListener(fd);
     Spawn([this, fd] { AcceptLoop(fd); }, fd);
     return ntohs(addr.sin_port);
 }
@@ -155,8 +162,12 @@ void SimServer::AcceptLoop(int listenFd) {
         // Chunked replies must leave as the pieces they were written in.
         int on = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        // Watched before the listen queue lets go of it, so that a frame already sent on it
+        // counts as unread.
+        settle_.WatchStream(fd);
         Spawn([this, fd] { Serve(fd, true); }, fd);
     }
+    settle_.Forget(listenFd);
     close(listenFd);
 }
 
@@ -187,6 +198,7 @@ std::string SimServer::OpenPty() {
         std::lock_guard<std::mutex> lock(mutex_);
         heldSlaves_.push_back(slave);
     }
+    settle_.WatchStream(master);
     Spawn([this, master, slave] { Serve(master, false, slave); }, master);
     return name;
 }
@@ -198,6 +210,7 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
     int frames = 0;
     bool open = model_.Options().dropAfterFrames != 0;
     while (open && !stopping_) {
+        settle_.Working(false);
         pollfd fds[2] = {{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
         int ready = poll(fds, 2, heldSlave >= 0 ? kExclusiveCheckMs : -1);
         if (ready < 0) {
@@ -213,6 +226,7 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
             break;
         if (!fds[0].revents)
             continue;
+        settle_.Working(true);
         uint8_t chunk[256];
         ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && (errno == EINTR || errno == EAGAIN))
@@ -233,6 +247,8 @@ void SimServer::Serve(int fd, bool socket, int heldSlave) {
             ++frames;
         }
     }
+    settle_.Working(false);
+    settle_.Forget(fd);
     close(fd);
 }
 

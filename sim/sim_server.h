@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim_model.h"
+#include "sim_settle.h"
 
 // The transports of the simulator: a TCP listener with one thread per connection, and
 // pseudo-terminals. Each stream is cut into 13-byte frames for the model, and its replies
@@ -21,6 +22,8 @@ public:
     int ListenTcp(const std::string& host, int port);
     std::string OpenPty();
     void Stop();
+    // See SimSettle.
+    bool WaitSettled(int timeoutMs) { return settle_.WaitSettled(timeoutMs); }
 
 private:
     struct Worker {
@@ -40,6 +43,7 @@ private:
     bool Pause(int ms);
 
     SimModel& model_;
+    SimSettle settle_;
     int stopPipe_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
     std::mutex mutex_;

@@ -1,7 +1,18 @@
 #include "simulator.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "sim_model.h"
 #include "sim_server.h"
+
+namespace {
+
+std::mutex liveMutex;
+std::vector<const Simulator*> live;
+
+}  // namespace
 
 class Simulator::Impl {
 public:
@@ -10,10 +21,28 @@ public:
     SimServer server;
 };
 
-Simulator::Simulator(SimOptions options) : impl_(std::make_unique<Impl>(options)) {}
+Simulator::Simulator(SimOptions options) : impl_(std::make_unique<Impl>(options)) {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    live.push_back(this);
+}
 
 Simulator::~Simulator() {
+    {
+        std::lock_guard<std::mutex> lock(liveMutex);
+        std::erase(live, this);
+    }
     Stop();
+}
+
+bool Simulator::WaitSettled(int timeoutMs) const {
+    return impl_->server.WaitSettled(timeoutMs);
+}
+
+bool Simulator::WaitAllSettled(int timeoutMs) {
+    // Held throughout, so that no simulator goes away while it is asked.
+    std::lock_guard<std::mutex> lock(liveMutex);
+    return std::all_of(live.begin(), live.end(),
+                       [&](const Simulator* sim) { return sim->WaitSettled(timeoutMs); });
 }
 
 int Simulator::ListenTcp(const std::string& host, int port) {

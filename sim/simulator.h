@@ -104,6 +104,14 @@ public:
     // Waits (real time) until at least `count` frames have been received since the last
     // ClearReceived; false on time-out. Frames cross the transport asynchronously.
     bool WaitReceived(size_t count, int timeoutMs = 2000) const;
+    // Waits (real time) until the simulator has read everything sent to it and written every
+    // reply it owes, except those it holds back on purpose (a delay, a pause between pieces);
+    // false on time-out.
+    bool WaitSettled(int timeoutMs = 10000) const;
+    // The same for every simulator of this process: what a test's fake clock waits for before
+    // a sleep of the program returns, so that a reply can never miss its poll on a busy
+    // machine.
+    static bool WaitAllSettled(int timeoutMs = 10000);
     SimOptions Options() const;
     void SetOptions(const SimOptions& options);
     // Whether the status reply would report busy now.

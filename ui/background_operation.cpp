@@ -1,6 +1,7 @@
 #include "background_operation.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "clock.h"
 #include "ui_thread.h"
@@ -25,7 +26,7 @@ void OperationSteps::Refuse(std::function<void()> onUi) {
 }
 
 CBackgroundOperation::CBackgroundOperation(QWidget* page)
-    : progress(new CProgress(page)), ui(std::make_shared<UiState>()) {}
+    : page(page), progress(new CProgress(page)), ui(std::make_shared<UiState>()) {}
 
 CBackgroundOperation::~CBackgroundOperation() {
     // The worker's wait below runs the event loop; a follow-up for the page must not.
@@ -33,7 +34,10 @@ CBackgroundOperation::~CBackgroundOperation() {
     ui->laterSteps.clear();
 }
 
-void CBackgroundOperation::Run(PageOperation operation) {
+bool CBackgroundOperation::Run(PageOperation operation) {
+    if (worker.InOwnWait()) {
+        return false;
+    }
     WaitForWorker();
     std::shared_ptr<UiState> state = ui;
     state->followUpDone = false;
@@ -69,9 +73,26 @@ void CBackgroundOperation::Run(PageOperation operation) {
             });
         },
         waitMs);
+    std::vector<std::function<void()>> requests;
+    requests.swap(idleRequests);
+    for (auto& request : requests) {
+        QMetaObject::invokeMethod(page, std::move(request), Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void CBackgroundOperation::WhenIdle(std::function<void()> request) {
+    if (worker.InOwnWait()) {
+        idleRequests.push_back(std::move(request));
+        return;
+    }
+    request();
 }
 
 void CBackgroundOperation::ThenOnUi(std::function<void()> step) {
+    if (worker.InOwnWait()) {
+        return;  // the step of a Run refused there
+    }
     if (!ui->followUpDone && !worker.Running()) {
         // A worker that finished before its dialog could open leaves the follow-up queued.
         FlushFollowUp();
@@ -87,6 +108,9 @@ void CBackgroundOperation::ThenOnUi(std::function<void()> step) {
 }
 
 bool CBackgroundOperation::WaitForWorker() {
+    if (worker.InOwnWait()) {
+        return true;
+    }
     const bool waited = worker.Wait();
     FlushFollowUp();
     return waited;

@@ -68,25 +68,39 @@ public:
     // Escape-closed dialog left running ends first, behind that dialog shown again, and its
     // follow-up runs, so that no operation talks to the processor while a worker still does.
     // Then `operation` runs; returns when it has finished or Escape closed its dialog.
-    void Run(PageOperation operation);
+    // Returns false, running nothing, when reached from inside a running operation's own wait
+    // (a posted event of the page delivered there); see WhenIdle.
+    bool Run(PageOperation operation);
+
+    // Runs `request` on the UI thread now, or, from inside a running operation's own wait,
+    // once that operation's Run has returned, as an event of the page (dropped with the page).
+    // For what a posted event must do without talking to the processor, such as putting a
+    // canvas back to the record that the running operation writes.
+    void WhenIdle(std::function<void()> request);
 
     // A handler's own step after Run, always after the worker's follow-up: at once when that
     // has run (or can be run now, the worker having finished), else (the dialog was closed
     // early) right after it, so that the step never reads the record while the worker still
-    // writes it. Dropped when the operation refused.
+    // writes it. Dropped when the operation refused, and when Run refused to start.
     void ThenOnUi(std::function<void()> step);
 
     // Waits for a worker that an Escape-closed dialog left running; returns whether it was
-    // still running. Run does this itself.
+    // still running. Run does this itself. From inside the running operation's own wait it
+    // returns at once: the worker may still be writing the record.
     bool WaitForWorker();
     bool Running() const { return worker.Running(); }
+    // UI thread: whether this is inside a running operation's own wait (its dialog, or the
+    // moment before it), where only posted events of the page and the worker's hand-offs run.
+    bool InOwnWait() const { return worker.InOwnWait(); }
 
     CProgress& Progress() { return *progress; }
 
 private:
     static void FlushFollowUp();
 
-    CProgress* progress = nullptr;  // child of the page
+    QWidget* page;
+    CProgress* progress = nullptr;                    // child of the page
+    std::vector<std::function<void()>> idleRequests;  // asked for inside the own wait
     struct UiState {
         std::shared_ptr<bool> pageAlive = std::make_shared<bool>(true);
         bool followUpDone = true;  // the last Run's follow-up has run

@@ -14,6 +14,7 @@ namespace {
 
 std::mutex sinkMutex;
 MessageSink sink;
+QuestionSink questionSink;  // UI thread only
 
 void ShowOnUiThread(QWidget* parent, const MessageRecord& record) {
     MessageSink current;
@@ -73,6 +74,34 @@ void ShowMessage(QWidget* parent, const QString& text, bool chinese, const QStri
     }
     // A worker waits until the operator has read the box, as it would with a box of its own.
     RunOnUiThread([parent, record] { ShowOnUiThread(parent, record); });
+}
+
+bool AskToConfirm(QWidget* parent, TextKey text) {
+    return AskToConfirm(parent, UiText(text));
+}
+
+bool AskToConfirm(QWidget* parent, const QString& text) {
+    const int language = RecordLanguage();
+    MessageRecord record;
+    record.text = text;
+    record.chinese = language != 0;
+    record.title = UiText(TextKey::kTitleSystemInformation, language);
+    if (questionSink) {
+        return questionSink(record);
+    }
+    QMessageBox box(parent);
+    BuildMessageBox(box, record);
+    // Cancel is the safe answer: Escape and a closed box give it.
+    QPushButton* cancel =
+        box.addButton(UiText(TextKey::kCancel, language), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() != nullptr && box.clickedButton() != cancel;
+}
+
+void SetQuestionSink(QuestionSink newSink) {
+    questionSink = std::move(newSink);
 }
 
 void SetMessageSink(MessageSink newSink) {

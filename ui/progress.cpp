@@ -72,6 +72,11 @@ void CProgress::ShowProgress(ProgressText text, int fixedWaitMs) {
     languageTaken = false;
     textIndex = static_cast<int>(text);
     textField->setText(Text(textIndex, language));
+    // The dialog is named by what it shows; its countdown and its end are its description.
+    setAccessibleName(textField->text());
+    bar->setAccessibleName(UiText(TextKey::kProgressBar, language));
+    secondsTold = -1;
+    Tell(QString());
     waitMs = fixedWaitMs > 0 ? fixedWaitMs : 0;
     LayOut(waitMs > 0);
     CentreOverOwner();
@@ -114,6 +119,18 @@ void CProgress::CloseProgress() {
     PostToUiThread(this, [this] { CloseIfRequested(); });
 }
 
+void CProgress::CountDown(int ms) {
+    PostToUiThread(this, [this, ms] {
+        waitMs = ms > 0 ? ms : 0;
+        LayOut(waitMs > 0);
+        shownFor.restart();
+        if (waitMs > 0 && isVisible()) {
+            countdownTimer->start();
+        }
+        UpdateCountdown();
+    });
+}
+
 QString CProgress::ShownTextForTest() const {
     return textField->text();
 }
@@ -144,6 +161,9 @@ void CProgress::paintEvent(QPaintEvent* event) {
 
 void CProgress::CloseIfRequested() {
     if (closeRequested.load() && isVisible()) {
+        // While the dialog still has the focus, so that a reader hears it; a message that
+        // follows speaks for itself.
+        Tell(UiText(TextKey::kProgressDone, language));
         done(QDialog::Accepted);
     }
 }
@@ -196,5 +216,25 @@ void CProgress::UpdateCountdown() {
     }
     bar->setRange(0, waitMs);
     bar->setValue(done);
-    secondsLeft->setText(UiText(TextKey::kProgressSecondsLeft, language).arg(seconds));
+    const QString left = UiText(TextKey::kProgressSecondsLeft, language).arg(seconds);
+    if (TellsSecondsLeft(seconds, secondsTold)) {
+        secondsTold = seconds;
+        // A name of its own keeps the label's text changes, one a second, from being read.
+        secondsLeft->setAccessibleName(left);
+        Tell(left);
+    }
+    secondsLeft->setText(left);
+}
+
+bool CProgress::TellsSecondsLeft(int seconds, int lastTold) {
+    if (seconds <= 0 || seconds == lastTold) {
+        return false;
+    }
+    return lastTold < 0 || seconds % 10 == 0 || seconds == 5;
+}
+
+void CProgress::Tell(const QString& news) {
+    if (accessibleDescription() != news) {
+        setAccessibleDescription(news);
+    }
 }

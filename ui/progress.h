@@ -59,8 +59,16 @@ public:
     // Any thread. A close that arrives before the dialog is shown is remembered.
     void CloseProgress();
 
+    // Any thread: counts a new wait of `ms` down from now, for an operation that keeps
+    // several waits one after the other (a setup file's restore); 0 hides the countdown.
+    void CountDown(int ms);
+
     // Escape: closes the dialog, except while it is shown again.
     void reject() override;
+
+    // Whether a reader is told the seconds left when they reach `seconds`, having last been
+    // told `lastTold` (-1: nothing yet): at the start, then every ten seconds and at five.
+    static bool TellsSecondsLeft(int seconds, int lastTold);
 
     // What the dialog shows at the moment.
     QString ShownTextForTest() const;
@@ -80,6 +88,8 @@ private:
     void CentreOverOwner();
     void LayOut(bool withCountdown);
     void UpdateCountdown();
+    // What a reader hears beside the operation's text: the seconds left, then the end.
+    void Tell(const QString& news);
 
     std::atomic<bool> closeRequested{false};
     bool languageTaken = false;   // by PrepareProgress, before a worker could change it
@@ -89,5 +99,6 @@ private:
     QTimer* countdownTimer = nullptr;
     QElapsedTimer shownFor;
     int waitMs = 0;
+    int secondsTold = -1;
     bool escapeCloses = true;
 };

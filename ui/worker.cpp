@@ -107,8 +107,11 @@ CWorker::~CWorker() {
     Wait();
 }
 
-void CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> routine,
+bool CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> routine,
                   int fixedWaitMs) {
+    if (InOwnWait()) {
+        return false;
+    }
     Wait();
     if (progress != &shown) {
         QObject::connect(&shown, &CProgress::shownToOperator, uiContext.get(),
@@ -143,15 +146,18 @@ void CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> rou
         finished = true;
     });
     Guard(true);
+    inRun = true;
     WaitWithoutDialog();
     // Once the routine has ended its close is waiting: the dialog does not appear.
     shown.ShowProgress(text, fixedWaitMs);
+    inRun = false;
     if (!Running()) {
         // Ended: what it handed over is due before the caller goes on.
         Wait();
-        return;
+        return true;
     }
     Guard(true);
+    return true;
 }
 
 void CWorker::WaitWithoutDialog() {
@@ -210,7 +216,7 @@ void CWorker::PostToUi(std::function<void()> work) {
 }
 
 bool CWorker::Wait() {
-    if (waiting) {
+    if (InOwnWait()) {
         // Called again from within the shown dialog: the outer wait joins.
         return Running();
     }

@@ -34,8 +34,15 @@ public:
     // While the routine runs without its dialog (before the dialog, and after an Escape), the
     // operator's input to the program's windows is dropped, and a press shows the dialog: nothing
     // is carried out late.
-    void Run(CProgress& progress, ProgressText text, std::function<void()> routine,
+    // Returns false, starting nothing, when reached from inside this worker's own wait (a
+    // posted event of the page, such as a canvas notification, delivered there): the routine
+    // that runs holds the page, and waiting for it from within its own dialog would never end.
+    bool Run(CProgress& progress, ProgressText text, std::function<void()> routine,
              int fixedWaitMs = 0);
+
+    // UI thread. Whether the UI thread is inside this worker's own wait (Run's, before or
+    // behind the dialog, or Wait's).
+    bool InOwnWait() const { return inRun || waiting; }
 
     // Worker thread, from the routine. Shows the dialog unless it has been shown for this
     // routine already, and returns once it is up (or the page is going away), so that what the
@@ -54,7 +61,8 @@ public:
 
     // UI thread. Waits for the current worker: while its routine still runs, behind its
     // progress dialog shown again, through which the worker's hand-offs (message boxes) still
-    // reach the UI thread. Returns whether the routine was still running.
+    // reach the UI thread. Returns whether the routine was still running. From inside this
+    // worker's own wait it returns at once: the outer wait joins.
     bool Wait();
 
 private:
@@ -77,6 +85,7 @@ private:
     std::unique_ptr<InputGuard> guard;    // filters input while a routine runs without its dialog
     bool guarding = false;
     bool waiting = false;                 // a Wait is showing the dialog again
+    bool inRun = false;                   // Run waits for its routine
     QEventLoop* withoutDialog = nullptr;  // the loop of WaitWithoutDialog, while it runs
 
     std::mutex revealLock;

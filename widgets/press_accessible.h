@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QMetaObject>
+#include <QWidget>
 
 // The accessible side of a control that acts when pressed: a press action, bound to Space
-// and Enter as the control's keys are. Press() does what a click does.
+// and Enter as the control's keys are. Press() does what a click does, from the event loop:
+// a press that opens a page or a progress dialog must not hold the assistive technology's
+// call until that window closes (Qt's push buttons queue theirs too).
 class CPressAccessible : public QAccessibleWidget {
 public:
     explicit CPressAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
@@ -18,9 +22,16 @@ public:
 
     void doAction(const QString& action) override {
         if (action == pressAction()) {
-            if (CanPress()) {
-                Press();
-            }
+            // The widget as context: a press still queued when it goes is dropped, and the
+            // interface, which lives as long as the widget, is still there when it runs.
+            QMetaObject::invokeMethod(
+                widget(),
+                [this] {
+                    if (CanPress()) {
+                        Press();
+                    }
+                },
+                Qt::QueuedConnection);
             return;
         }
         QAccessibleWidget::doAction(action);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "focus_mark.h"
+#include "look.h"
 #include "round_button_accessible.h"
 #include "theme_colours.h"
 
@@ -63,9 +65,9 @@ CRoundButtonStyle::CRoundButtonStyle() {
     const QRgb shadow = theme::kShadowRgb;
     colours[kDisabled] = {face, face, face};
     colours[kNormal] = {face, qRgb(255, 255, 255), qRgb(255, 255, 255)};
-    colours[kLatched] = {face, qRgb(0, 255, 0), shadow};
-    // Never shown; kept flat like the disabled row.
-    colours[kUnused] = {face, face, face};
+    colours[kLatched] = {
+        face, HighContrastLook() ? look::kHighContrastLatchedRing : qRgb(0, 255, 0), shadow};
+    colours[kLatchedDisabled] = colours[kLatched];
     colours[kPressed] = {face, qRgb(164, 128, 128), qRgb(64, 64, 64)};
     colours[kHover] = {face, qRgb(164, 128, 128), qRgb(192, 192, 192)};
     halfSizeX = halfSizeY = HalfSize();
@@ -128,10 +130,13 @@ CRoundButton::CRoundButton(CRoundButtonStyle* buttonStyle, const QString& captio
     : QAbstractButton(parent) {
     // Before anything that could ask for the button's interface, such as setText.
     InstallRoundButtonAccessible();
-    textColors[0] = qRgb(128, 128, 128);
-    for (int row = 1; row < CRoundButtonStyle::kRows; ++row) {
+    for (int row = 0; row < CRoundButtonStyle::kRows; ++row) {
         textColors[row] = qRgb(0, 0, 0);
     }
+    const QRgb disabledCaption =
+        HighContrastLook() ? look::kHighContrastDisabledCaption : qRgb(128, 128, 128);
+    textColors[CRoundButtonStyle::kDisabled] = disabledCaption;
+    textColors[CRoundButtonStyle::kLatchedDisabled] = disabledCaption;
     // Bold Verdana of cell height 16 px.
     buttonFont = QFont(QStringLiteral("Verdana"));
     buttonFont.setPixelSize(13);
@@ -183,7 +188,7 @@ void CRoundButton::keyPressEvent(QKeyEvent* event) {
 
 int CRoundButton::StateRow() const {
     if (!isEnabled()) {
-        return CRoundButtonStyle::kDisabled;
+        return latchedFlag ? CRoundButtonStyle::kLatchedDisabled : CRoundButtonStyle::kDisabled;
     }
     if (isDown()) {
         return CRoundButtonStyle::kPressed;
@@ -221,6 +226,12 @@ void CRoundButton::paintEvent(QPaintEvent*) {
     const int h = item.height();
     QPainter painter(this);
     painter.drawImage(item.topLeft(), stateImages, QRect(0, StateRow() * h, item.width(), h));
+    // Over the state image, never in it: the images stay those of a button without focus.
+    if (hasFocus()) {
+        const FaceGeometry face = Face(item.size());
+        DrawFocusRing(painter, item.adjusted(face.inset, face.inset, -face.inset, -face.inset),
+                      face.radius);
+    }
 }
 
 void CRoundButton::ComposeStateImages() {
@@ -255,7 +266,7 @@ void CRoundButton::ComposeStateImages() {
     }
 }
 
-QRect CRoundButton::CaptionArea(const QSize& size) const {
+CRoundButton::FaceGeometry CRoundButton::Face(const QSize& size) const {
     // The edges are the sprite's outer r pixels scaled to the corner size k; of those, the
     // ring and its blend into the face take r - (ri - bw / 2).
     const double R = style != nullptr ? style->outerRadius : 10.0;
@@ -264,7 +275,16 @@ QRect CRoundButton::CaptionArea(const QSize& size) const {
     const int r = static_cast<int>(std::ceil(R + bw * 0.5));
     const double ri = Clamp((1.0 - c) * R, 0.0, R);
     const int k = std::min({r, size.width() / 2, size.height() / 2});
-    const int ring = r > 0 ? static_cast<int>(std::ceil((r - (ri - bw * 0.5)) * k / r)) : 0;
+    if (r <= 0) {
+        return {0, 0};
+    }
+    const double faceRadius = std::max(0.0, ri - bw * 0.5);
+    return {static_cast<int>(std::ceil((r - faceRadius) * k / r)),
+            static_cast<int>(faceRadius * k / r)};
+}
+
+QRect CRoundButton::CaptionArea(const QSize& size) const {
+    const int ring = Face(size).inset;
     const int insetX = ring + kCaptionMarginXPx;
     const int insetY = ring + kCaptionMarginYPx;
     return QRect(QPoint(0, 0), size).adjusted(insetX, insetY, -insetX, -insetY);

@@ -14,7 +14,16 @@ struct CRoundButtonStyle {
     CRoundButtonStyle();
 
     // Rows of the sprite and of every button's state images.
-    enum Row { kDisabled = 0, kNormal = 1, kLatched = 2, kUnused = 3, kPressed = 4, kHover = 5 };
+    // kLatchedDisabled: the current choice that a rule forbids choosing again (the input in
+    // use that the pairing rule also locks) keeps its latched ring under a grey caption.
+    enum Row {
+        kDisabled = 0,
+        kNormal = 1,
+        kLatched = 2,
+        kLatchedDisabled = 3,
+        kPressed = 4,
+        kHover = 5
+    };
     static constexpr int kRows = 6;
 
     struct Colours {
@@ -94,6 +103,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The face inside the ring on a button of a size: how far in it starts and the radius of
+    // its corners, in pixels.
+    struct FaceGeometry {
+        int inset;
+        int radius;
+    };
+    FaceGeometry Face(const QSize& size) const;
     void ComposeStateImages();
     void DrawCaptions();
 

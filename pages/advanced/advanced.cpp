@@ -6,17 +6,22 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <memory>
 
 #include "clock.h"
 #include "codes.h"
 #include "commands.h"
 #include "common/accessible_names.h"
+#include "common/busy_check.h"
 #include "common/page_buttons.h"
+#include "common/radio_tab_stops.h"
 #include "dialog_units.h"
 #include "fonts.h"
+#include "message_box.h"
 #include "modes.h"
 #include "processor_link.h"
 #include "record_language.h"
+#include "readback.h"
 #include "round_button.h"
 
 namespace {
@@ -24,6 +29,8 @@ namespace {
 // Closed height of a drop-down list; the resource height is that of its open list.
 constexpr int kDropDownHeight = 12;
 constexpr int kResolutionListSize = 12;
+// The page of 137 units with the setup file group beneath it.
+constexpr int kPageHeightDu = 177;
 
 }  // namespace
 
@@ -32,11 +39,12 @@ CAdvanced::CAdvanced(QWidget* parent) : QDialog(parent), operations(this) {
     CreateControls();
     InitControls();
     SetCaptions();
+    TabToCheckedRadios(this);
 }
 
 void CAdvanced::CreateControls() {
     const DialogUnits units(font());
-    setFixedSize(units.Size(255, 137));
+    setFixedSize(units.Size(255, kPageHeightDu));
 
     frame = new QGroupBox(this);
     resolutionLabel = new QLabel(this);
@@ -92,6 +100,7 @@ void CAdvanced::CreateControls() {
         {chineseRadio, {83, 111, 32, 10}},
         {englishRadio, {165, 111, 38, 10}},
     };
+    CreateSetupFileGroup();
     layout.Place(units);
     NameByCaptions(resolutionList, {resolutionLabel});
     NameByCaptions(appModeList, {appModeLabel});
@@ -154,17 +163,18 @@ void CAdvanced::OnAppModeList(int position) {
 
 void CAdvanced::OnSet() {
     setButton->update();
+    // Compared with the record once a worker that Escape left running has ended.
+    operations.WaitForWorker();
+    if (pendingResolution == theLink->resolution && pendingAppMode == theLink->appMode) {
+        return;
+    }
+    if (!LinkOpen(this)) {
+        return;
+    }
     operations.Run({.text = ProgressText::kChangingResolution,
                     .waitMs = FixedWaitMs(kCmdSetResolutionAndMode),
                     .work = [this](OperationSteps& steps) {
-                        // Compared with the record once a worker that Escape left running
-                        // has ended: Run waited for it.
                         ProcessorLink& link = *theLink;
-                        if (pendingResolution == link.resolution &&
-                            pendingAppMode == link.appMode) {
-                            steps.Refuse({});
-                            return;
-                        }
                         link.resolution = pendingResolution;
                         link.appMode = pendingAppMode;
                         link.out4Mode = 0;
@@ -178,13 +188,43 @@ void CAdvanced::OnSet() {
 }
 
 void CAdvanced::OnDeviceReset() {
+    operations.WaitForWorker();
     resetButton->update();
+    if (!LinkOpen(this)) {
+        return;
+    }
+    // One click must not wipe a show's settings: the operator confirms first.
+    if (!AskToConfirm(this, TextKey::kConfirmDeviceReset)) {
+        return;
+    }
+    // After the wait the processor holds its defaults: the page reads and shows them, so that
+    // it never offers the settings the reset wiped as the current ones.
     operations.Run({.text = ProgressText::kInitSystem,
                     .waitMs = FixedWaitMs(kCmdResetDevice),
-                    .work = [this](OperationSteps& steps) {
-                        pendingAction = kResetDevice;
-                        SendPendingAction(steps);
-                    }});
+                    .work =
+                        [this](OperationSteps& steps) {
+                            pendingAction = kResetDevice;
+                            SendPendingAction(steps);
+                            if (FullReadback(*theLink) == 0) {
+                                steps.Refuse([this] { ShowNoAnswerMessage(this); });
+                            }
+                        },
+                    .afterLock = [this] { ShowRecord(); }});
+}
+
+void CAdvanced::ShowRecord() {
+    const ProcessorLink& link = *theLink;
+    pendingResolution = link.resolution;
+    pendingAppMode = link.appMode;
+    {
+        const QSignalBlocker blocker(resolutionList);
+        resolutionList->setCurrentIndex(ListPositionFromResolutionCode(link.resolution));
+    }
+    FillAppModeList();
+    (link.language != 0 ? chineseRadio : englishRadio)->setChecked(true);
+    (link.out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
+    out4FixedRadio->setEnabled(Out4FixedAllowed(link.appMode));
+    SetCaptions();
 }
 
 // Worker thread, inside pageLock. Nothing is read back: the record keeps what Set stored until
@@ -203,6 +243,11 @@ void CAdvanced::SendPendingAction(OperationSteps& steps) {
 // The language and output-4 commands are plain operations: after any worker that Escape left
 // running, never beside its frames.
 void CAdvanced::OnLanguageRadio(int chinese) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        (theLink->language != 0 ? chineseRadio : englishRadio)->setChecked(true);
+        return;
+    }
     operations.Run({.work =
                         [chinese](OperationSteps&) {
                             ProcessorLink& link = *theLink;
@@ -218,5 +263,10 @@ void CAdvanced::OnLanguageRadio(int chinese) {
 }
 
 void CAdvanced::OnOut4Radio(int mode) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        (theLink->out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
+        return;
+    }
     operations.Run({.work = [mode](OperationSteps&) { SetOut4Resolution(*theLink, mode); }});
 }

@@ -1,15 +1,22 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
+#include <functional>
+#include <memory>
 
 #include "background_operation.h"
 #include "common/page_layout.h"
 #include "round_button.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+struct SetupDocument;
+struct SetupReading;
+struct SetupRestore;
 
 // The Advanced page: output resolution and App. Mode, device reset, output 4 and
 // the user-interface language.
@@ -25,6 +32,11 @@ public:
     int pendingResolution = 0;  // resolution code chosen in the resolution list
     int pendingAppMode = 0;     // App. Mode index chosen in the App. Mode list
 
+    // Setup files. The file the operator chose ("" when cancelled) and the answer to a yes/no
+    // question; the standard dialogs unless a test puts its own here.
+    std::function<QString(bool save)> chooseSetupFile;
+    std::function<bool(const QString& question)> confirmSetup;
+
 private:
     void CreateControls();
     void InitControls();
@@ -33,9 +45,19 @@ private:
     void OnAppModeList(int position);
     void OnSet();
     void OnDeviceReset();
+    // The controls from the record, as a read-back left it.
+    void ShowRecord();
     void OnLanguageRadio(int chinese);
     void OnOut4Radio(int mode);
     void SendPendingAction(OperationSteps& steps);
+    void CreateSetupFileGroup();
+    bool ConfirmAllMemories();
+    void OnSaveSetupFile();
+    void OnLoadSetupFile();
+    void ReviewRestore(std::shared_ptr<const SetupDocument> document,
+                       std::shared_ptr<const SetupReading> reading, QStringList unknown);
+    void ShowRestoreResult(const SetupRestore& restore);
+    void RefreshFromRecord();
 
     CRoundButtonStyle style;
     CPageLayout layout;
@@ -54,6 +76,10 @@ private:
     QLabel* languageLabel = nullptr;
     QRadioButton* chineseRadio = nullptr;
     QRadioButton* englishRadio = nullptr;
+    QGroupBox* setupGroup = nullptr;
+    CRoundButton* saveSetupButton = nullptr;
+    CRoundButton* loadSetupButton = nullptr;
+    QCheckBox* allMemoriesBox = nullptr;
 
     // Last: destroyed first, so a running worker is waited for while all else exists.
     CBackgroundOperation operations;

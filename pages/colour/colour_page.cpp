@@ -9,13 +9,17 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "commands.h"
 #include "common/accessible_names.h"
 #include "common/page_buttons.h"
 #include "common/page_messages.h"
+#include "common/radio_tab_stops.h"
 #include "dialog_units.h"
 #include "fonts.h"
+#include "frame.h"
+#include "message_box.h"
 #include "modes.h"
 #include "picture_ranges.h"
 #include "processor_link.h"
@@ -177,7 +181,11 @@ void COthers::OnInitDialog() {
     // A failed read leaves the record as it was; the page shows the record.
     operations.Run({.text = ProgressText::kGettingData,
                     .work = [](OperationSteps&) { PictureRead(*theLink); },
-                    .afterLock = [this] { ShowValues(); }});
+                    .afterLock =
+                        [this] {
+                            ShowValues();
+                            TabToCheckedRadios(this);
+                        }});
 }
 
 void COthers::SetCaptions() {
@@ -271,9 +279,17 @@ void COthers::OnSetValue(int v) {
         ShowOutOfRange();
         return;
     }
-    operations.Run({.work = [&rule, value](OperationSteps&) {
+    operations.Run({.work = [this, &rule, v, value](OperationSteps& steps) {
         theLink->*rule.field = value;
-        rule.send(*theLink, value);
+        // The frame went out whole; a failed write reaches no processor and is told nothing.
+        if (rule.send(*theLink, value) == kFrameSize) {
+            // Heard on the button just pressed, until the field changes again.
+            steps.OnUi([this, v, value] {
+                setButtons[v]->setAccessibleDescription(UiText(TextKey::kColourValueSet)
+                                                            .arg(valueEdits[v]->accessibleName())
+                                                            .arg(value));
+            });
+        }
     }});
 }
 
@@ -295,6 +311,7 @@ void COthers::OnResetValue(int v) {
 // operator's input.
 void COthers::OnValueEdited(int field) {
     if (field < kValues) {
+        RenewAccessibleNames(setButtons[field]);
         const int value = FieldValue(valueEdits[field]);
         if (kValueSpecs[field].range.Holds(value)) {
             theLink->*kValueSpecs[field].field = value;

@@ -54,10 +54,10 @@ public:
 
 private:
     QString Name() const {
-        if (text) {
-            return number ? UiText(*text).arg(*number) : UiText(*text);
-        }
         QStringList parts;
+        if (text) {
+            parts << (number ? UiText(*text).arg(*number) : UiText(*text));
+        }
         for (const QPointer<QWidget>& caption : captions) {
             const QString part = CaptionText(caption);
             if (!part.isEmpty()) {
@@ -69,11 +69,15 @@ private:
 
 private:
     // What the caption shows: a group box title without its mnemonic marks, and no colon
-    // after a label.
+    // after a label. A picture without text (the unsaved marker) counts by its name while it
+    // is shown, so that what it says is heard on the controls it belongs to.
     static QString CaptionText(const QWidget* caption) {
         QString shown;
         if (const auto* label = qobject_cast<const QLabel*>(caption)) {
             shown = label->text();
+            if (shown.isEmpty() && !label->accessibleName().isEmpty()) {
+                shown = label->isHidden() ? QString() : label->accessibleName();
+            }
         } else if (const auto* group = qobject_cast<const QGroupBox*>(caption)) {
             shown = WithoutMnemonics(group->title());
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(caption)) {
@@ -135,6 +139,10 @@ void DescribeByCaptions(QWidget* control, std::initializer_list<QWidget*> captio
 
 void NameByText(QWidget* control, TextKey text) {
     Attach(control, Kind::kName, {}, text);
+}
+
+void DescribeByText(QWidget* control, TextKey text, std::initializer_list<QWidget*> captions) {
+    Attach(control, Kind::kDescription, Captions(captions), text);
 }
 
 void NameByText(QWidget* control, TextKey text, int number) {

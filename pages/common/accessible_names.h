@@ -14,8 +14,12 @@ class QWidget;
 // buddy, so that it is also labelled by it.
 void NameByCaptions(QWidget* control, std::initializer_list<QWidget*> captions);
 // The same for the description, for a button whose caption ("Save", "Set") recurs on the page.
+// A caption that is a picture without text (the unsaved marker) is read by its name while it
+// is shown and left out while hidden.
 void DescribeByCaptions(QWidget* control, std::initializer_list<QWidget*> captions);
 void NameByText(QWidget* control, TextKey text);
+// A description of a text, then what the captions show.
+void DescribeByText(QWidget* control, TextKey text, std::initializer_list<QWidget*> captions);
 // A text with "%1", filled in with `number`.
 void NameByText(QWidget* control, TextKey text, int number);
 

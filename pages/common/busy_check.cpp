@@ -6,23 +6,34 @@
 #include "processor_link.h"
 #include "readback.h"
 
-bool ProcessorReady(OperationSteps& steps, QWidget* page, std::function<void()> restore,
-                    RestoreOrder order) {
-    if (ReadyProbe(*theLink)) {
+void ShowNoAnswerMessage(QWidget* page) {
+    // A read that found the link gone (not a processor that is slow to answer) says so:
+    // "busy" would send the operator waiting for a processor that cannot hear.
+    if (theLink->connected == 0) {
+        ShowMessage(page, TextKey::kOpenCommFirst);
+    } else {
+        ShowBusyMessage(page);
+    }
+}
+
+bool LinkOpen(QWidget* page) {
+    if (theLink->connected != 0) {
         return true;
     }
-    // A probe that found the link gone (not a processor that is slow to answer) says so:
-    // "busy" would send the operator waiting for a processor that cannot hear.
-    const bool lost = theLink->connected == 0;
-    steps.Refuse([page, lost, restore = std::move(restore), order] {
+    ShowMessage(page, TextKey::kOpenCommFirst);
+    return false;
+}
+
+bool ProcessorReady(OperationSteps& steps, QWidget* page, std::function<void()> restore,
+                    RestoreOrder order) {
+    if (theLink->connected != 0 && ReadyProbe(*theLink)) {
+        return true;
+    }
+    steps.Refuse([page, restore = std::move(restore), order] {
         if (restore && order == RestoreOrder::kBeforeMessage) {
             restore();
         }
-        if (lost) {
-            ShowMessage(page, TextKey::kOpenCommFirst);
-        } else {
-            ShowBusyMessage(page);
-        }
+        ShowNoAnswerMessage(page);
         if (restore && order == RestoreOrder::kAfterMessage) {
             restore();
         }

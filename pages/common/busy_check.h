@@ -14,3 +14,12 @@ enum class RestoreOrder { kAfterMessage, kBeforeMessage };
 // the probe found the link lost, "请先打开通讯" / "Please open the communication" instead.
 bool ProcessorReady(OperationSteps& steps, QWidget* page, std::function<void()> restore = {},
                     RestoreOrder order = RestoreOrder::kAfterMessage);
+
+// The lost-link message when the link is lost, else the busy message: what a read that got
+// no answer means.
+void ShowNoAnswerMessage(QWidget* page);
+
+// The check that opens every device action without a probe: while the link is lost,
+// "请先打开通讯" / "Please open the communication" and false, before anything is sent or
+// stored, so that nothing is shown as made that never reached the processor.
+bool LinkOpen(QWidget* page);

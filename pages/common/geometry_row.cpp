@@ -45,13 +45,27 @@ CGeometryRow::CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldC
         fields.push_back(field);
     }
     raisesMarker.assign(fields.size(), true);
+    // A window's sizes take digits only; its starts a leading minus too, since an entered
+    // start down to minus the offset is a stored start of 0. Text a field cannot hold never
+    // reaches a Save to be read as 0.
+    static const QRegularExpression kDigits(QStringLiteral("[0-9]*"));
+    static const QRegularExpression kSignedDigits(QStringLiteral("-?[0-9]*"));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const bool start = fieldCount == 4 && i >= 2;
+        fields[i]->setValidator(
+            new QRegularExpressionValidator(start ? kSignedDigits : kDigits, fields[i]));
+    }
     marker = new QLabel(parent);
     marker->setPixmap(UnsavedMarkerPixmap());
     marker->setFixedSize(9, 9);
     marker->hide();
     NameByText(marker, TextKey::kUnsaved);
+    // The marker is heard on the fields and the Save button it stands for.
+    for (QLineEdit* field : fields) {
+        DescribeByCaptions(field, {marker});
+    }
     saveButton = CreatePageButton(style, parent, QString());
-    DescribeByCaptions(saveButton, {label});
+    DescribeByCaptions(saveButton, {label, marker});
     QObject::connect(saveButton, &CRoundButton::clicked, saveButton, [this] {
         if (save) {
             save();
@@ -80,18 +94,32 @@ void CGeometryRow::SetRaisesMarker(int field, bool raises) {
     raisesMarker[static_cast<size_t>(field)] = raises;
 }
 
-void CGeometryRow::AddReferenceLabels(int widthDu) {
+void CGeometryRow::AddReferenceLabels(int widthDu, QWidget* describedBy) {
     referenceWidthDu = widthDu;
     QWidget* parent = label->parentWidget();
     for (size_t i = references.size(); i < fields.size(); ++i) {
         auto* reference = new QLabel(parent);
         reference->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         references.push_back(reference);
+        // The field tells what its number is compared with: "Auto Calculation 1920".
+        DescribeByCaptions(fields[i], {describedBy, reference, marker});
     }
 }
 
 void CGeometryRow::SetReference(int field, int value) {
     references[static_cast<size_t>(field)]->setText(QString::number(value));
+    RenewAccessibleNames(fields[static_cast<size_t>(field)]);
+}
+
+void CGeometryRow::DescribeSaveBy(TextKey group) {
+    DescribeByText(saveButton, group, {marker});
+}
+
+void CGeometryRow::RenewMarkerDescriptions() {
+    for (QLineEdit* field : fields) {
+        RenewAccessibleNames(field);
+    }
+    RenewAccessibleNames(saveButton);
 }
 
 void CGeometryRow::OnEdited(std::function<void()> handler) {
@@ -122,7 +150,10 @@ void CGeometryRow::Write(const EnteredWindow& window) {
 }
 
 void CGeometryRow::SetMarkerVisible(bool visible) {
-    marker->setVisible(visible);
+    if (marker->isHidden() == visible) {
+        marker->setVisible(visible);
+        RenewMarkerDescriptions();
+    }
 }
 
 bool CGeometryRow::MarkerVisible() const {
@@ -139,7 +170,7 @@ void CGeometryRow::SetVisible(bool visible) {
     }
     saveButton->setVisible(visible);
     if (!visible) {
-        marker->hide();
+        SetMarkerVisible(false);
     }
 }
 

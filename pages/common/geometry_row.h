@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "ui_text.h"
 #include "window_geometry.h"
 
 class QLabel;
@@ -26,13 +27,15 @@ class CGeometryRow {
 public:
     CGeometryRow(CRoundButtonStyle& style, QWidget* parent, int fieldCount = 4);
 
-    // Fields that take digits only (no sign), as the LED total sizes.
+    // Fields that take digits only, the starts too, as the LED total and the unit screen.
+    // Otherwise sizes take digits and the starts of a four-field row a leading minus as well.
     void SetDigitsOnly();
     // A change of this field's text leaves the marker as it is and calls no edited handler.
     void SetRaisesMarker(int field, bool raises);
     // A label beside each field, `widthDu` wide, that shows a number for comparison and is
-    // never edited; Place leaves room for it.
-    void AddReferenceLabels(int widthDu);
+    // never edited; Place leaves room for it. Each field is described by `describedBy` (what
+    // gives the number) and its number.
+    void AddReferenceLabels(int widthDu, QWidget* describedBy);
     void SetReference(int field, int value);
 
     // Called after the marker was shown for a changed field, and when Save is clicked.
@@ -55,6 +58,9 @@ public:
     // column (one per field), as the operator reads them; without columns by the row label.
     void NameFieldsBy(std::span<QLabel* const> columnLabels);
     void SetSaveCaption(const QString& text);
+    // For a row without a label: the Save button is told apart by the group's name. The
+    // marker is heard on the Save button and on the fields while it is shown, either way.
+    void DescribeSaveBy(TextKey group);
 
     // Lays the row out from (x, y) in dialog units: label, fields (each with its reference
     // label), marker, Save button.
@@ -69,6 +75,7 @@ public:
 
 private:
     void OnFieldChanged(size_t field);
+    void RenewMarkerDescriptions();
 
     std::vector<bool> raisesMarker;
     int referenceWidthDu = 0;

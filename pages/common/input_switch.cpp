@@ -164,7 +164,12 @@ void CInputSwitch::OnPreselectSwitch() {
                             // The processor's own report may replace the mode just set.
                             StatusRead(*theLink);
                         },
-                    .afterLock = [this] { FollowSwitchMode(); }});
+                    .afterLock =
+                        [this] {
+                            FollowSwitchMode();
+                            // The radios too say what the processor reported, not the click.
+                            CheckRadiosFromRecord();
+                        }});
 }
 
 void CInputSwitch::FollowSwitchMode() {

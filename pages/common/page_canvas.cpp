@@ -3,7 +3,9 @@
 #include <QLabel>
 
 #include "accessible_names.h"
+#include "codes.h"
 #include "diagram_button.h"
+#include "record_language.h"
 #include "window_geometry.h"
 
 namespace {
@@ -29,6 +31,22 @@ void CPageCanvas::Create(QWidget* page, const QRect& frame) {
 
 void CPageCanvas::NameBy(QLabel* caption) {
     NameByCaptions(&editor, {caption});
+}
+
+void CPageCanvas::DescribeTiles(std::function<int(const CDiagramEntity& tile)> inputOf) {
+    editor.SetDescriber([inputOf = std::move(inputOf)](const CDiagramEntity& tile) {
+        // The numbers the tile's labels show.
+        QString words = UiText(TextKey::kTileWindow)
+                            .arg(tile.deviceWidth)
+                            .arg(tile.deviceHeight)
+                            .arg(tile.deviceX - tile.originX)
+                            .arg(tile.deviceY - tile.originY);
+        const int input = inputOf(tile);
+        if (input >= 0 && input < kInputCount) {
+            words += UiText(TextKey::kTileInput).arg(QString::fromLatin1(InputName(input)));
+        }
+        return words;
+    });
 }
 
 void CPageCanvas::OnNotify(int code, NotifyHandler handler) {

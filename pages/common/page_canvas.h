@@ -24,6 +24,10 @@ public:
 
     // The canvas is named for assistive technology by the caption above it ("In", "Out").
     void NameBy(QLabel* caption);
+    // Assistive technology hears each tile's window in words, in the language shown, and the
+    // input that image shows (`inputOf` gives its code, or -1 for none): "width 960, height
+    // 540, at 0, 0, input HDMI".
+    void DescribeTiles(std::function<int(const CDiagramEntity& tile)> inputOf);
 
     // A tile with penColor 0, origin 32, 8, device values 0 and a placeholder rectangle that
     // the page's first placement replaces. The container owns it.

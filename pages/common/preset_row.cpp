@@ -1,6 +1,7 @@
 #include "preset_row.h"
 
 #include <QLabel>
+#include <memory>
 #include <utility>
 
 #include "background_operation.h"
@@ -30,6 +31,11 @@ CPresetRow::CPresetRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOpera
 }
 
 void CPresetRow::OnPreset(int m) {
+    operations.WaitForWorker();
+    if (!LinkOpen(page)) {
+        HighlightPreset(theLink->presetIndex);
+        return;
+    }
     Recall(m, [this, m](OperationSteps& steps) {
         if (options.probe && !ProcessorReady(
                                  steps, page, [this] { HighlightPreset(theLink->presetIndex); },
@@ -45,7 +51,7 @@ void CPresetRow::Recall(int m, std::function<void(OperationSteps&)> first) {
     operations.Run({.text = ProgressText::kGettingData,
                     .waitMs = options.waitMs(),
                     .work =
-                        [m, first = std::move(first)](OperationSteps& steps) {
+                        [this, m, first = std::move(first)](OperationSteps& steps) {
                             if (first) {
                                 first(steps);
                                 if (steps.Refused()) {
@@ -55,7 +61,11 @@ void CPresetRow::Recall(int m, std::function<void(OperationSteps&)> first) {
                             steps.ShowProgress();
                             SelectPreset(*theLink, m);
                             steps.Wait();
-                            FullReadback(*theLink);
+                            // A page refreshed from a read-back that failed part way would show
+                            // a layout the processor may no longer hold, as if it were current.
+                            if (FullReadback(*theLink) == 0) {
+                                steps.Refuse([this] { ShowNoAnswerMessage(page); });
+                            }
                         },
                     .afterLock = options.refreshPage});
 }

@@ -12,7 +12,8 @@ struct CRoundButtonStyle;
 
 // The display-mode memories M1..M4 with their handler: a press (after the busy check, where
 // the page has one) latches the memory, sends command 0x10, waits the page's time, runs the
-// full read-back and refreshes the page.
+// full read-back and refreshes the page; a read-back that fails leaves the page as it was and
+// says why.
 class CPresetRow {
 public:
     struct Options {

@@ -1,15 +1,22 @@
 #include "tab_order.h"
 
+#include <QRadioButton>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
 
 #include "diagram_editor.h"
+#include "radio_tab_stops.h"
 
 namespace {
 
+// A radio button is placed whether or not it is its group's stop at the moment: which one is
+// follows the checked button.
 bool IsTabStop(const QWidget* widget) {
-    return (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr;
+    const bool radio = qobject_cast<const QRadioButton*>(widget) != nullptr &&
+                       widget->focusPolicy() != Qt::NoFocus;
+    return ((widget->focusPolicy() & Qt::TabFocus) != 0 || radio) &&
+           widget->focusProxy() == nullptr;
 }
 
 }  // namespace
@@ -41,4 +48,5 @@ void OrderTabStopsByPlace(QWidget* page) {
     for (size_t i = 1; i < stops.size(); ++i) {
         QWidget::setTabOrder(stops[i - 1], stops[i]);
     }
+    TabToCheckedRadios(page);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "background_operation.h"
+#include "busy_check.h"
 #include "page_buttons.h"
 #include "processor_link.h"
 #include "record_language.h"
@@ -13,7 +14,7 @@ constexpr int kTimes = 3;
 
 CTimeRow::CTimeRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation& operations,
                    std::function<void()> sendTransition)
-    : operations(operations), sendTransition(std::move(sendTransition)) {
+    : page(page), operations(operations), sendTransition(std::move(sendTransition)) {
     label = new QLabel(page);
     label->setObjectName(QStringLiteral("timeLabel"));
     for (int t = 0; t < kTimes; ++t) {
@@ -25,6 +26,11 @@ CTimeRow::CTimeRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation
 }
 
 void CTimeRow::OnTransitionTime(int t) {
+    operations.WaitForWorker();
+    if (!LinkOpen(page)) {
+        HighlightTime(theLink->transitionTime);
+        return;
+    }
     operations.Run({.work =
                         [this, t](OperationSteps&) {
                             theLink->transitionTime = t;

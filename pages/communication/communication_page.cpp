@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +15,8 @@
 #include "common/accessible_names.h"
 #include "common/drop_down_list.h"
 #include "common/page_buttons.h"
+#include "common/page_messages.h"
+#include "common/radio_tab_stops.h"
 #include "connect.h"
 #include "connect_failure.h"
 #include "dialog_units.h"
@@ -32,6 +35,21 @@ constexpr int kDeviceIdRadios = 6;
 // Closed height of a drop-down list; the layout height is that of its open list.
 constexpr int kDropDownHeight = 12;
 constexpr int kPortListOpenHeight = 50;
+constexpr int kLastTcpPort = 65535;
+
+// A port number as it is typed: digits within 1..65535. (QIntValidator lets a number above
+// the top through as still being typed.)
+class PortValidator : public QIntValidator {
+public:
+    explicit PortValidator(QObject* parent) : QIntValidator(1, kLastTcpPort, parent) {}
+
+    State validate(QString& input, int& position) const override {
+        const State state = QIntValidator::validate(input, position);
+        bool number = false;
+        const int value = input.toInt(&number);
+        return state == Intermediate && number && value > top() ? Invalid : state;
+    }
+};
 constexpr int kDeviceIdListOpenHeight = 130;
 // A failed connect's message follows after this pause.
 constexpr int kConnectFailurePauseMs = 1000;
@@ -48,6 +66,7 @@ CInformation::CInformation(QWidget* parent) : QDialog(parent), operations(this) 
     CreateControls();
     InitControls();
     SetCaptions();
+    TabToCheckedRadios(this);
 }
 
 void CInformation::CreateControls() {
@@ -75,8 +94,11 @@ void CInformation::CreateControls() {
     portsFound = new QPlainTextEdit(this);
     portsFound->setObjectName(QStringLiteral("portsFound"));
     portsFound->setReadOnly(true);
-    // One port a line, as the operator reads them; longer descriptions scroll.
-    portsFound->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // One port a line, wrapped where it is longer than the box (a USB adapter's by-id name
+    // is), so that every name shows whole instead of being cut at the edge.
+    portsFound->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    portsFound->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    portsFound->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     getButton = CreatePageButton(style, this, QString());
     getButton->setObjectName(QStringLiteral("getButton"));
     connect(getButton, &CRoundButton::clicked, this, &CInformation::OnGet);
@@ -86,6 +108,8 @@ void CInformation::CreateControls() {
     addressEdit->setObjectName(QStringLiteral("addressEdit"));
     tcpPortEdit = new QLineEdit(this);
     tcpPortEdit->setObjectName(QStringLiteral("tcpPortEdit"));
+    // A TCP port is 1..65535; the field takes nothing else, so nothing else is saved.
+    tcpPortEdit->setValidator(new PortValidator(tcpPortEdit));
 
     deviceIdLabel = new QLabel(this);
     deviceIdFrame = new QGroupBox(this);
@@ -115,8 +139,8 @@ void CInformation::CreateControls() {
         {networkRadio, {138, 18, 54, 10}, TextKey::kCommNetwork},
         {serialLabel, {10, 44, 38, 8}, TextKey::kCommSerial},
         {portList, {56, 42, 54, kDropDownHeight}},
-        {portsFound, {110, 42, 55, 49}},
-        {getButton, {165, 42, 40, 15}, TextKey::kCommGet},
+        {portsFound, {110, 42, 95, 49}},
+        {getButton, {208, 42, 40, 15}, TextKey::kCommGet},
         {networkLabel, {10, 102, 38, 8}, TextKey::kCommNetwork},
         {addressEdit, {55, 97, 95, 15}},
         {tcpPortEdit, {149, 97, 56, 15}},
@@ -263,9 +287,18 @@ void CInformation::OnConnect() {
         link.connected = 0;
         CloseTransport(link);
     } else {
+        // "0" or an empty field is still being typed: refused over TCP. A port the settings
+        // file held, as loaded, stays the record's (and the file's) unless the operator typed.
+        const bool portTyped = tcpPortEdit->hasAcceptableInput();
+        if (!portTyped && tcpPortEdit->isModified() && link.transportKind == TransportKind::kTcp) {
+            ShowOutOfRangeMessage(this);
+            return;
+        }
         link.ipText = addressEdit->Text().toStdString();
         link.ipAddress = addressEdit->Address();
-        link.tcpPort = tcpPortEdit->text().toInt();
+        if (portTyped) {
+            link.tcpPort = tcpPortEdit->text().toInt();
+        }
         link.comName = portList->currentText().trimmed().toStdString();
         operations.Run({.text = ProgressText::kConnecting,
                         .work =

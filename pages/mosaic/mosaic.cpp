@@ -55,6 +55,9 @@ constexpr int kCanvasHeight = 160;
 constexpr int kMarkerSize = 9;
 
 constexpr int kFieldCounts[Mosaic::kGroups] = {2, 4, 4, 4};
+// What tells the four Save buttons apart for assistive technology.
+constexpr TextKey kGroupNames[Mosaic::kGroups] = {TextKey::kLedTotal, TextKey::kUnitScreen,
+                                                  TextKey::kInputImage, TextKey::kOutputImage};
 constexpr TextKey kFieldCaptions[Mosaic::kGroups][4] = {
     {TextKey::kLedTotalWidth, TextKey::kLedTotalHeight},
     {TextKey::kUnitWidth, TextKey::kUnitHeight, TextKey::kUnitHStart, TextKey::kUnitVStart},
@@ -64,7 +67,7 @@ constexpr TextKey kFieldCaptions[Mosaic::kGroups][4] = {
 
 }  // namespace
 
-Mosaic::Mosaic(QWidget* parent) : QDialog(parent), operations(this) {
+Mosaic::Mosaic(QWidget* parent) : QDialog(parent), pageMode(theLink->appMode), operations(this) {
     setFont(DialogFont());
     CreateControls();
     NameControls();
@@ -99,7 +102,7 @@ void Mosaic::CreateControls() {
     presets = std::make_unique<CPresetRow>(
         style, this, operations,
         CPresetRow::Options{
-            .waitMs = [] { return PresetRecallWaitMs(theLink->appMode, theLink->transitionTime); },
+            .waitMs = [this] { return PresetRecallWaitMs(pageMode, theLink->transitionTime); },
             .refreshPage = [this] { RefreshPage(); },
             .withLabel = true,
         });
@@ -111,12 +114,13 @@ void Mosaic::CreateControls() {
         auto row = std::make_unique<CGeometryRow>(style, this, kFieldCounts[group]);
         // The groups are captioned field by field; the row label stays empty.
         row->label->hide();
-        if (group == kLedTotal) {
-            // The wall size is a count of LED pixels: no sign, no letters.
+        if (group == kLedTotal || group == kUnitArea) {
+            // Counts and places of LED pixels on the wall: no sign, no letters.
             row->SetDigitsOnly();
-        } else if (group != kUnitArea) {
-            row->AddReferenceLabels(kReferenceWidth);
+        } else {
+            row->AddReferenceLabels(kReferenceWidth, autoCalculationButton);
         }
+        row->DescribeSaveBy(kGroupNames[group]);
         for (int field = 0; field < row->FieldCount(); ++field) {
             fieldLabels[static_cast<size_t>(group)][static_cast<size_t>(field)] = NewLabel(this);
         }

@@ -82,7 +82,12 @@ private:
     void SetTileScales();
     void SetTileChannels();
     void WriteWindowFields();
+    // The values auto calculation would give now, beside the window fields.
+    void RefreshReferenceValues();
 
+    // The App. Mode the page opened in: a read-back may move the record's to another group of
+    // modes while the page is open, but the page's waits and limits stay its own.
+    const int pageMode;
     CRoundButtonStyle style;
     CPageLayout layout;
 

@@ -27,9 +27,9 @@ int MosaicSlot(const ProcessorLink& link) {
     return std::clamp(link.presetIndex, 0, 3) * 4 + std::clamp(link.windowIndex, 0, 3);
 }
 
-bool LedTotalFits(int width, int height, const ProcessorLink& link) {
+bool LedTotalFits(int width, int height, const ProcessorLink& link, int appMode) {
     // 64-bit: the product with the output count must not wrap into the range.
-    const long long n = MosaicOutputCount(link.appMode);
+    const long long n = MosaicOutputCount(appMode);
     return width >= 64 && width <= ActiveOutputWidth(link) * n && height >= 64 &&
            height <= ActiveOutputHeight(link) * n;
 }
@@ -63,6 +63,10 @@ bool CalculateWindows(const ProcessorLink& link, MosaicWindows& result) {
     }
     const int activeWidth = link.inputCanvasWidth - kCanvasMarginWidth;
     const int activeHeight = link.inputCanvasHeight - kCanvasMarginHeight;
+    // A resolution outside the table leaves the canvas 0: its shares would be negative sizes.
+    if (activeWidth <= 0 || activeHeight <= 0) {
+        return false;
+    }
     result.input = {
         Share(unit.width, wallWidth, activeWidth), Share(unit.height, wallHeight, activeHeight),
         Share(unit.hStart, wallWidth, activeWidth), Share(unit.vStart, wallHeight, activeHeight)};

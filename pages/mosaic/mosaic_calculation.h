@@ -19,9 +19,9 @@ constexpr int kCanvasMarginHeight = 32;
 // The window slot the page shows and edits: the selected output in the selected memory.
 int MosaicSlot(const ProcessorLink& link);
 
-// The wall may be from 64 pixels up to the active output times the number of outputs, along
-// each axis.
-bool LedTotalFits(int width, int height, const ProcessorLink& link);
+// The wall may be from 64 pixels up to the active output times the number of outputs of the
+// mosaic `appMode`, along each axis.
+bool LedTotalFits(int width, int height, const ProcessorLink& link, int appMode);
 
 // A unit screen fits one active output and lies on the wall the record holds.
 bool UnitAreaFits(const EnteredWindow& unit, const ProcessorLink& link);
@@ -33,6 +33,6 @@ bool OutputWindowFits(const EnteredWindow& window, const ProcessorLink& link);
 // The unit screen's share of the wall along each axis is the share of the active input that
 // the output shows, full size at its own origin. Each input value is the ratio first, then the
 // product, truncated toward zero. False when a side of the wall is zero (as a read-back may
-// deliver): no share exists, `result` then holds zeros for the input and the unit size for
-// the output.
+// deliver) or the input resolution is unknown: no share exists, `result` then holds zeros for
+// the input and the unit size for the output.
 bool CalculateWindows(const ProcessorLink& link, MosaicWindows& result);

@@ -1,6 +1,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "diagram_button.h"
 #include "mosaic/mosaic.h"
@@ -43,14 +44,24 @@ void Mosaic::ShowReferenceValues(const MosaicWindows& values) {
     }
 }
 
+void Mosaic::RefreshReferenceValues() {
+    MosaicWindows calculated;
+    CalculateWindows(*theLink, calculated);
+    ShowReferenceValues(calculated);
+}
+
 void Mosaic::OnSaveLedTotal() {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kLedTotal);
     const int width = row.Value(0);
     const int height = row.Value(1);
     operations.Run({.work =
                         [this, width, height](OperationSteps& steps) {
                             ProcessorLink& link = *theLink;
-                            if (!LedTotalFits(width, height, link)) {
+                            if (!LedTotalFits(width, height, link, pageMode)) {
                                 steps.Refuse([this] { ShowOutOfRangeMessage(this); });
                                 return;
                             }
@@ -59,14 +70,19 @@ void Mosaic::OnSaveLedTotal() {
                             SetLedTotalSize(link, width, height);
                         },
                     .afterLock =
-                        [&row] {
+                        [this, &row] {
                             row.SetValue(0, theLink->ledTotalWidth);
                             row.SetValue(1, theLink->ledTotalHeight);
                             row.SetMarkerVisible(false);
+                            RefreshReferenceValues();
                         }});
 }
 
 void Mosaic::OnSaveUnitArea() {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kUnitArea);
     const EnteredWindow unit = row.Read();
     operations.Run({.work =
@@ -82,14 +98,19 @@ void Mosaic::OnSaveUnitArea() {
                             SetUnitArea(link, link.unitArea);
                         },
                     .afterLock =
-                        [&row] {
+                        [this, &row] {
                             const WindowRect& stored = theLink->unitArea;
                             row.Write({stored.width, stored.height, stored.hStart, stored.vStart});
                             row.SetMarkerVisible(false);
+                            RefreshReferenceValues();
                         }});
 }
 
 void Mosaic::OnSaveInputWindow() {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kInputWindow);
     const EnteredWindow window = row.Read();
     operations.Run({.work =
@@ -112,6 +133,10 @@ void Mosaic::OnSaveInputWindow() {
 }
 
 void Mosaic::OnSaveOutputWindow() {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = Geometry(kOutputWindow);
     const EnteredWindow window = row.Read();
     operations.Run({.work =
@@ -134,6 +159,10 @@ void Mosaic::OnSaveOutputWindow() {
 }
 
 void Mosaic::OnAutoCalculation() {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     autoCalculationButton->SetLatched(true);
     operations.Run({.work =
                         [this](OperationSteps& steps) {

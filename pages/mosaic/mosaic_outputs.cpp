@@ -1,9 +1,14 @@
 #include "background_operation.h"
 #include "commands.h"
+#include "common/busy_check.h"
 #include "mosaic/mosaic.h"
 #include "processor_link.h"
 
 void Mosaic::OnOutput(int k) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     // No probe: the output to work on can be chosen while the processor is busy. The memory in
     // use is recalled so that the windows of this output are read back.
     presets->Recall(theLink->presetIndex, [this, k](OperationSteps& steps) {

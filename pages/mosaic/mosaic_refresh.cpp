@@ -16,9 +16,7 @@ void Mosaic::RefreshPage() {
     presets->HighlightPreset(link.presetIndex);
     HighlightOutput(link.windowIndex);
     inputs->ShowAutoOrTake();
-    MosaicWindows calculated;
-    CalculateWindows(link, calculated);
-    ShowReferenceValues(calculated);
+    RefreshReferenceValues();
     inputs->CheckRadiosFromRecord();
 }
 

@@ -11,6 +11,10 @@ void Mosaic::SetUpCanvases() {
     outputCanvas.Create(this, outputFrame->geometry());
     inputCanvas.NameBy(inputCanvasCaption);
     outputCanvas.NameBy(outputCanvasCaption);
+    // One picture spread over the wall: the current input.
+    for (CPageCanvas* canvas : {&inputCanvas, &outputCanvas}) {
+        canvas->DescribeTiles([](const CDiagramEntity&) { return theLink->windowInput[0]; });
+    }
     inputTile = inputCanvas.AddTile(1, kLabelsWindow, kTileRoleOutput);
     outputTile = outputCanvas.AddTile(1, kLabelsWindow, kTileRoleOutput);
     SetTileScales();

@@ -23,3 +23,7 @@ bool ClampImageWindow(WindowRect& window, int canvasWidth, int canvasHeight) {
     }
     return cut;
 }
+
+bool ImageWindowLimitsKnown(int canvasWidth, int canvasHeight) {
+    return canvasWidth > kWidthMargin && canvasHeight > kHeightMargin;
+}

@@ -199,6 +199,10 @@ void COverlap::CreateTiles() {
     canvas.Create(this, canvasFrame->geometry());
     // The canvas shows the output; no caption stands above it.
     NameByText(&canvas.editor, TextKey::kCanvasOut);
+    // Image k is the tile of channel k.
+    canvas.DescribeTiles([](const CDiagramEntity& tile) {
+        return tile.channel >= 1 && tile.channel <= 4 ? theLink->windowInput[tile.channel - 1] : -1;
+    });
     const ProcessorLink& link = *theLink;
     for (int k = 0; k < kImages; ++k) {
         CDiagramButton* tile = canvas.AddTile(k + 1, kLabelsWindow, kTileRoleImage);

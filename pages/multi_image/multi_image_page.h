@@ -45,13 +45,20 @@ public:
     void SetCaptions();
     void HighlightSource(int image);
     void HighlightImage(int n);
-    void ApplySourceLock(int image);
     void ApplyAllSourceLocks();
     void ApplyLayerOrder();
     void ShowLayerText();
     void PlaceImageTile(int k);
     void PlaceAllTiles();
     void TakeTileGeometry(CDiagramEntity* tile);
+    // Whether the tiles' windows may be taken; else their tiles are put back, and the
+    // operator told.
+    bool TileEditAllowed(const CanvasNotifyList& tiles);
+    // Whether the edit reached the page inside a running operation's wait; its tiles are then
+    // put back once that operation is done.
+    bool TileEditWhileBusy(const CanvasNotifyList& tiles);
+    // The tiles go back to the windows the record holds.
+    void PutTilesBack(const CanvasNotifyList& tiles);
     void SendRaise();
 
     CDiagramButton* Tile(int k) const { return tiles[static_cast<size_t>(k)]; }

@@ -3,6 +3,7 @@
 #include "background_operation.h"
 #include "catalogue.h"
 #include "commands.h"
+#include "common/busy_check.h"
 #include "diagram_button.h"
 #include "modes.h"
 #include "multi_image/image_layers.h"
@@ -17,6 +18,11 @@ constexpr int kOutFour = 3;
 }  // namespace
 
 void COverlap::OnImageButton(int n) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        HighlightImage(theLink->windowIndex);
+        return;
+    }
     if (ThreeImages() && n == kOutFour) {
         // Output 4 has no image on this page: select it at once, whatever the switch time.
         HighlightImage(kOutFour);
@@ -83,15 +89,7 @@ void COverlap::ShowLayerText() {
 }
 
 void COverlap::HighlightImage(int n) {
-    if (!ThreeImages()) {
-        imageButtons.Latch(n);
-        return;
-    }
-    if (n == kOutFour) {
-        imageButtons.At(kOutFour)->SetLatched(false);
-        return;
-    }
-    for (int k = 0; k < 3; ++k) {
-        imageButtons.At(k)->SetLatched(k == n);
-    }
+    // In App. Mode 6 too: OUT4 lights when it is the selection, and the image it replaced
+    // goes dark, so that the row shows what the processor now works on.
+    imageButtons.Latch(n);
 }

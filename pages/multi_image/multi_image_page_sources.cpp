@@ -1,23 +1,13 @@
 #include "catalogue.h"
 #include "commands.h"
 #include "common/busy_check.h"
+#include "modes.h"
 #include "multi_image/multi_image_page.h"
 #include "multi_image/source_locks.h"
 #include "processor_link.h"
 #include "round_button.h"
 
 namespace {
-
-// The enabled states of the source buttons, as the pairing rule reads and writes them.
-SourceEnables ReadEnables(const std::array<CHighlightGroup, COverlap::kImages>& sources) {
-    SourceEnables enabled{};
-    for (size_t image = 0; image < sources.size(); ++image) {
-        for (int code = 0; code < kInputCount; ++code) {
-            enabled[image][static_cast<size_t>(code)] = sources[image].At(code)->isEnabled();
-        }
-    }
-    return enabled;
-}
 
 void WriteEnables(const SourceEnables& enabled,
                   std::array<CHighlightGroup, COverlap::kImages>& sources) {
@@ -51,7 +41,7 @@ void COverlap::OnImageSource(int image, int code) {
              },
          .afterLock =
              [this, image] {
-                 ApplySourceLock(image);
+                 ApplyAllSourceLocks();
                  HighlightSource(image);
              }});
 }
@@ -60,14 +50,6 @@ void COverlap::HighlightSource(int image) {
     sources[static_cast<size_t>(image)].Latch(theLink->windowInput[image]);
 }
 
-void COverlap::ApplySourceLock(int image) {
-    SourceEnables enabled = ReadEnables(sources);
-    ::ApplySourceLock(image, theLink->windowInput, enabled);
-    WriteEnables(enabled, sources);
-}
-
 void COverlap::ApplyAllSourceLocks() {
-    SourceEnables enabled = ReadEnables(sources);
-    ::ApplyAllSourceLocks(theLink->windowInput, enabled);
-    WriteEnables(enabled, sources);
+    WriteEnables(SourceEnablesFor(theLink->windowInput, ImageCount(theLink->appMode)), sources);
 }

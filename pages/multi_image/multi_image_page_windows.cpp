@@ -2,6 +2,7 @@
 
 #include "background_operation.h"
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
@@ -32,6 +33,10 @@ void COverlap::PlaceAllTiles() {
 }
 
 void COverlap::OnSaveImageWindow(int k) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& row = WindowRow(k);
     const EnteredWindow entered = row.Read();
     operations.Run(
@@ -57,13 +62,60 @@ void COverlap::OnSaveImageWindow(int k) {
 }
 
 void COverlap::OnTilesMoved(const CanvasNotifyList& tiles) {
+    if (TileEditWhileBusy(tiles) || !TileEditAllowed(tiles)) {
+        return;
+    }
     for (CDiagramEntity* tile : tiles) {
         TakeTileGeometry(tile);
     }
 }
 
 void COverlap::OnTileResized(const CanvasNotifyList& tiles) {
+    if (TileEditWhileBusy({tiles.front()}) || !TileEditAllowed({tiles.front()})) {
+        return;
+    }
     TakeTileGeometry(tiles.front());
+}
+
+bool COverlap::TileEditWhileBusy(const CanvasNotifyList& tiles) {
+    // An edit whose notification reaches the page only inside a running operation's wait came
+    // before the operator's last press: like any input during an operation it is not carried
+    // out late, and the tiles go back to what the record holds once that operation is done.
+    if (!operations.InOwnWait()) {
+        return false;
+    }
+    operations.WhenIdle([this, tiles] {
+        operations.WaitForWorker();
+        PutTilesBack(tiles);
+    });
+    return true;
+}
+
+void COverlap::PutTilesBack(const CanvasNotifyList& tiles) {
+    for (CDiagramEntity* tile : tiles) {
+        const int k = tile->channel - 1;
+        if (k >= 0 && k < ImageCount(theLink->appMode)) {
+            PlaceImageTile(k);
+        }
+    }
+    canvas.editor.Redraw();
+}
+
+bool COverlap::TileEditAllowed(const CanvasNotifyList& tiles) {
+    operations.WaitForWorker();
+    const ProcessorLink& link = *theLink;
+    const bool linkOpen = link.connected != 0;
+    if (linkOpen && ImageWindowLimitsKnown(link.outputCanvasWidth, link.outputCanvasHeight)) {
+        return true;
+    }
+    // Nothing is sent; the tiles go back to the windows the record holds.
+    PutTilesBack(tiles);
+    if (linkOpen) {
+        ShowOutOfRangeMessage(this);
+    } else {
+        LinkOpen(this);
+    }
+    return false;
 }
 
 void COverlap::TakeTileGeometry(CDiagramEntity* tile) {
@@ -78,13 +130,12 @@ void COverlap::TakeTileGeometry(CDiagramEntity* tile) {
         WindowRect& window = ImageWindow(link, k);
         window = moved;
         link.windowIndex = k;
-        const bool clamped =
-            ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight);
-        steps.OnUi([this, k, clamped] {
-            if (clamped) {
-                PlaceImageTile(k);
-                canvas.editor.Redraw();
-            }
+        ClampImageWindow(window, link.outputCanvasWidth, link.outputCanvasHeight);
+        steps.OnUi([this, k] {
+            // The tile goes where the window now is, so that what the canvas shows never drifts
+            // from what was sent, however many nudges of less than a pixel follow.
+            PlaceImageTile(k);
+            canvas.editor.Redraw();
             WindowRow(k).Write(ToEntered(ImageWindow(*theLink, k)));
             for (auto& row : windowRows) {
                 row->SetMarkerVisible(false);

@@ -18,50 +18,26 @@ int Excluded(int input) {
     }
 }
 
-bool Pairable(int input) {
-    return Excluded(input) != -1;
-}
-
-// The partner's four pairable buttons by the input shown: the excluded one disabled, the rest
-// enabled.
-void LockPartner(int image, int input, SourceEnables& enabled) {
-    auto& partner = enabled[static_cast<size_t>(SourcePartner(image))];
-    for (int code : {kInputV1, kInputV2, kInputDvi, kInputHdmi}) {
-        partner[static_cast<size_t>(code)] = code != Excluded(input);
-    }
-}
-
 }  // namespace
 
 int SourcePartner(int image) {
     return image ^ 1;
 }
 
-void ApplySourceLock(int image, const int windowInput[4], SourceEnables& enabled) {
-    const int input = windowInput[image];
-    if (Pairable(input)) {
-        LockPartner(image, input, enabled);
-        return;
+SourceEnables SourceEnablesFor(const int windowInput[4], int imageCount) {
+    SourceEnables enabled;
+    for (auto& row : enabled) {
+        row.fill(true);
     }
-    if (input < 0 || input >= kInputCount) {
-        return;
-    }
-    // VGA or SDI frees the partner, and the image's own buttons unless the partner blocks them.
-    auto& partner = enabled[static_cast<size_t>(SourcePartner(image))];
-    auto& own = enabled[static_cast<size_t>(image)];
-    const int blocked = Excluded(windowInput[SourcePartner(image)]);
-    for (int code : {kInputV1, kInputV2, kInputDvi, kInputHdmi}) {
-        partner[static_cast<size_t>(code)] = true;
-        if (code != blocked) {
-            own[static_cast<size_t>(code)] = true;
-        }
-    }
-}
-
-void ApplyAllSourceLocks(const int windowInput[4], SourceEnables& enabled) {
     for (int image = 0; image < 4; ++image) {
-        if (Pairable(windowInput[image])) {
-            LockPartner(image, windowInput[image], enabled);
+        const int partner = SourcePartner(image);
+        if (partner >= imageCount) {
+            continue;
+        }
+        const int blocked = Excluded(windowInput[partner]);
+        if (blocked != -1) {
+            enabled[static_cast<size_t>(image)][static_cast<size_t>(blocked)] = false;
         }
     }
+    return enabled;
 }

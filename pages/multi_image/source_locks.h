@@ -14,10 +14,7 @@ using SourceEnables = std::array<std::array<bool, kInputCount>, 4>;
 
 int SourcePartner(int image);
 
-// After image `image` has been given its input windowInput[image]: the partner's buttons by
-// that input; with VGA or SDI also the image's own buttons that the partner does not block.
-void ApplySourceLock(int image, const int windowInput[4], SourceEnables& enabled);
-
-// For images 1..4 in turn, the partner's buttons by the image's input; VGA and SDI (and codes
-// outside the table) change nothing, and buttons no rule touches keep their state.
-void ApplyAllSourceLocks(const int windowInput[4], SourceEnables& enabled);
+// Every button of the first `imageCount` images from the inputs they use now alone: enabled
+// unless the partner's input excludes it. An image the mode does not show blocks nothing, and
+// nothing an earlier input blocked outlives it.
+SourceEnables SourceEnablesFor(const int windowInput[4], int imageCount);

@@ -82,6 +82,11 @@ void CSizeSet::ShowPipChoice(bool on) {
 }
 
 void CSizeSet::OnEffect(int e) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        HighlightEffect();
+        return;
+    }
     operations.Run({.work =
                         [this, e](OperationSteps&) {
                             ProcessorLink& link = *theLink;
@@ -104,6 +109,11 @@ void CSizeSet::SendTransition() {
 }
 
 void CSizeSet::OnTopLayer(int n) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        upButtons.Latch(theLink->layerOrder);
+        return;
+    }
     theLink->layerOrder = n;
     ApplyLayerSelection();
     upButtons.Latch(n);

@@ -2,6 +2,7 @@
 #include <QLabel>
 
 #include "commands.h"
+#include "common/busy_check.h"
 #include "common/page_messages.h"
 #include "common/window_geometry.h"
 #include "diagram_button.h"
@@ -29,6 +30,12 @@ void CSizeSet::SetUpCanvases() {
     outputCanvas.Create(this, outputFrame->geometry());
     inputCanvas.NameBy(inputCanvasCaption);
     outputCanvas.NameBy(outputCanvasCaption);
+    // Channels 1 and 3 are the main picture's windows, 2 and 4 the PIP's.
+    for (CPageCanvas* canvas : {&inputCanvas, &outputCanvas}) {
+        canvas->DescribeTiles([](const CDiagramEntity& tile) {
+            return theLink->windowInput[tile.channel == 2 || tile.channel == 4 ? 1 : 0];
+        });
+    }
     const TileRole role = theLink->pipEnabled != 0 ? kTileRoleImage : kTileRoleOutput;
     for (int row = 0; row < kGeometryRows; ++row) {
         CPageCanvas& canvas = CanvasOfRow(row);
@@ -106,6 +113,10 @@ void CSizeSet::OnGeometryEdited(int row) {
 }
 
 void CSizeSet::OnSaveGeometry(int row) {
+    operations.WaitForWorker();
+    if (!LinkOpen(this)) {
+        return;
+    }
     CGeometryRow& geometry = *geometryRows[static_cast<size_t>(row)];
     const EnteredWindow entered = geometry.Read();
     operations.Run({.work =

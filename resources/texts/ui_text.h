@@ -9,6 +9,8 @@ enum class TextKey {
     kTitleSystemInformation,
     kTitleSystemMessage,  // the Communication page's and the connect failure's Chinese title
     kOk,
+    kCancel,
+    kConfirmDeviceReset,
     kBusy,
     kOutOfRange,
     kOpenCommFirst,
@@ -147,6 +149,37 @@ enum class TextKey {
     kAppMode4,
     kAppMode5,
     kAppMode6,
+    // Setup files, on the Advanced page.
+    kSetupGroup,
+    kSetupSave,
+    kSetupLoad,
+    kSetupAllMemories,
+    kSetupFileFilter,
+    kSetupConfirmRecall,
+    kSetupSaved,       // followed by the file's name
+    kSetupNotSaved,    // followed by the reason
+    kSetupRefused,     // followed by the reason
+    kSetupReadFailed,  // followed by the reason
+    kSetupNothingToChange,
+    kSetupDifferenceTitle,
+    kSetupDifferenceIntro,  // %1: how many fields
+    kSetupField,
+    kSetupOnProcessor,
+    kSetupInFile,
+    kSetupNotRead,
+    kSetupUnknownFields,  // followed by their names
+    kSetupRestored,
+    kSetupNotTaken,  // followed by the fields
+    kSetupStopped,   // followed by where and why
+
+    // What assistive technology reads beyond the captions.
+    kProgressBar,   // names the progress dialog's bar
+    kProgressDone,  // told when an operation has ended
+    kTileWindow,    // "%1".."%4": a tile's width, height and start, as its labels show them
+    kTileInput,     // "%1": the input name; follows kTileWindow
+    kLedTotal,      // the Mosaic page's groups of fields, which have no caption of their own
+    kUnitScreen,
+    kColourValueSet,  // "%1" the value's caption, "%2" the value: told after a Set
 
     kCount
 };

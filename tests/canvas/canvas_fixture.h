@@ -74,6 +74,11 @@ protected:
         tile->role = 2;
         canvas.AddObject(tile);
         tile->SetRect(l, t, r, b);
+        // What a page writes with the rectangle: here one device pixel per unit.
+        tile->deviceX = static_cast<int>(l);
+        tile->deviceY = static_cast<int>(t);
+        tile->deviceWidth = static_cast<int>(r - l);
+        tile->deviceHeight = static_cast<int>(b - t);
         return tile;
     }
 
@@ -125,12 +130,6 @@ protected:
     }
 
     // Paints until every tile refreshes its device values from its rectangle.
-    void PaintPastPageValues() {
-        for (int i = 0; i < 5; ++i) {
-            canvas.Redraw();
-        }
-    }
-
     QRgb PixelAt(int x, int y) { return canvas.RenderOffscreen().pixel(x, y) & 0xFFFFFF; }
 
     // What the window shows of the canvas, read back from the platform without a new paint.

@@ -51,7 +51,6 @@ TEST_F(CanvasInteraction, ClickSelectsAloneAndPostsCodeZeroThenEight) {
 
 TEST_F(CanvasInteraction, PageReadsDeviceValuesAlreadyRefreshed) {
     first->deviceWidth = 64;  // the page's value; the move keeps the width
-    PaintPastPageValues();
     Drag({50, 40}, {80, 40});
     const std::vector<Notice> taken = TakeNotices();
     ASSERT_EQ(taken.size(), 2u);
@@ -189,7 +188,6 @@ TEST_F(CanvasInteraction, ArrowKeysMoveAndPostTheirCodes) {
 
 TEST_F(CanvasInteraction, RightTwicePostsTwoNoticesOfTheMovedTilesOnly) {
     second->Select(true);
-    PaintPastPageValues();
     Key(Qt::Key_Right);
     Key(Qt::Key_Right);
     const std::vector<Notice> taken = TakeNotices();
@@ -199,7 +197,8 @@ TEST_F(CanvasInteraction, RightTwicePostsTwoNoticesOfTheMovedTilesOnly) {
         EXPECT_EQ(notice.list, CanvasNotifyList{second});
     }
     EXPECT_EQ(RectOf(second).left, 122);
-    EXPECT_EQ(taken[1].deviceX, std::vector<int>{122});
+    // Device values stay even: one unit at one device pixel per unit is a step of two.
+    EXPECT_EQ(taken[1].deviceX, std::vector<int>{124});
     EXPECT_EQ(RectOf(first).left, 20);
 }
 
@@ -339,7 +338,9 @@ TEST_F(CanvasInteraction, RightButtonSelectsTheTileUnderIt) {
     Mouse(QEvent::MouseButtonRelease, {150, 40}, Qt::RightButton);
     EXPECT_FALSE(first->IsSelected());
     EXPECT_TRUE(second->IsSelected());
-    EXPECT_EQ(second->penColor, 0u);
+    canvas.Redraw();
+    EXPECT_EQ(first->penColor, 0u);
+    EXPECT_EQ(second->penColor, kRed) << "the outline shows the selection";
     EXPECT_EQ(canvas.GetInteractMode(), CDiagramEditor::kModeNone);
     EXPECT_TRUE(TakeNotices().empty());
 }
@@ -355,8 +356,9 @@ TEST_F(CanvasInteraction, DoubleClickNamesTheSelectedTile) {
     EXPECT_EQ(taken[0].list, CanvasNotifyList{first});
 }
 
-// Tab steps through the tiles and then leaves (see the keyboard selection tests).
-TEST(CanvasKeys, CanvasTakesEscapeAndEnterInsideADialog) {
+// Tab steps through the tiles and then leaves (see the keyboard selection tests); Enter
+// stays with the canvas, and Esc with nothing to put back closes the dialog as elsewhere.
+TEST(CanvasKeys, CanvasTakesEnterAndPassesAnIdleEscapeToTheDialog) {
     QDialog dialog;
     QLineEdit other(&dialog);
     other.setGeometry(0, 250, 100, 20);
@@ -367,13 +369,17 @@ TEST(CanvasKeys, CanvasTakesEscapeAndEnterInsideADialog) {
     QApplication::setActiveWindow(&dialog);
     canvas.setFocus();
     ASSERT_TRUE(canvas.hasFocus());
-    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&canvas, &event);
         EXPECT_TRUE(dialog.isVisible()) << key;
         EXPECT_TRUE(canvas.hasFocus()) << key;
     }
     EXPECT_EQ(dialog.result(), 0);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&canvas, &escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 class CanvasScrolling : public CanvasFixture {

@@ -2,13 +2,12 @@
 
 #include "canvas_fixture.h"
 
-// After every operator action the canvas must show what its page can send: the window of each
-// tile as it now stands, or the tiles as they were when the action is broken off.
+// After every operator action the canvas must show what its page can send: the page's window
+// moved as the tile was moved, or the tiles as they were when the action is broken off.
 
 namespace {
 
-// Two device pixels per canvas pixel: even() then changes nothing, so each device value is
-// exactly twice the drawn one.
+// Two device pixels per canvas pixel: each unit the tile travels moves the window by two.
 constexpr double kScale = 2.0;
 
 class OperatorEdit : public CanvasFixture {
@@ -20,7 +19,6 @@ protected:
         for (CDiagramButton* tile : {first, second}) {
             tile->scaleX = tile->scaleY = kScale;
         }
-        PaintPastPageValues();
     }
 
     // What a page does when it writes a window into a tile: exact device values, drawCount
@@ -47,8 +45,7 @@ TEST_F(OperatorEdit, NudgesRightAfterAPlacementReportTheTileAsItStands) {
         Key(Qt::Key_Right);
         const std::vector<Notice> taken = TakeNotices();
         ASSERT_EQ(taken.size(), 1u);
-        EXPECT_EQ(taken[0].deviceX, std::vector<int>{static_cast<int>((20 + step) * kScale)})
-            << "nudge " << step;
+        EXPECT_EQ(taken[0].deviceX, std::vector<int>{41 + 2 * step}) << "nudge " << step;
         // The size and the unmoved start keep the page's exact values.
         EXPECT_EQ(taken[0].deviceWidth, std::vector<int>{121});
         EXPECT_EQ(taken[0].deviceY, std::vector<int>{41});
@@ -61,18 +58,17 @@ TEST_F(OperatorEdit, QuickDragAfterAPlacementReportsTheTileAsItStands) {
     std::vector<Notice> taken = TakeNotices();
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[1].code, kNotifyMoveEnded);
-    EXPECT_EQ(taken[1].deviceX, std::vector<int>{100});
-    EXPECT_EQ(taken[1].deviceY, std::vector<int>{80});
+    EXPECT_EQ(taken[1].deviceX, std::vector<int>{101});
+    EXPECT_EQ(taken[1].deviceY, std::vector<int>{81});
 
-    // A drag to the edge within the first paints must not keep an old value for good.
+    // A drag to the edge: the window goes as far as the tile.
     Place(first, 20, 20, 80, 60);
     Drag({50, 40}, {400, 40});
-    PaintPastPageValues();
     EXPECT_EQ(RectOf(first).left, 240);
-    EXPECT_EQ(first->deviceX, 480);
+    EXPECT_EQ(first->deviceX, 481);
     taken = TakeNotices();
     ASSERT_EQ(taken.size(), 2u);
-    EXPECT_EQ(taken[1].deviceX, std::vector<int>{480});
+    EXPECT_EQ(taken[1].deviceX, std::vector<int>{481});
 }
 
 TEST_F(OperatorEdit, ResizeAfterAPlacementReportsTheNewSize) {
@@ -83,7 +79,7 @@ TEST_F(OperatorEdit, ResizeAfterAPlacementReportsTheNewSize) {
     const std::vector<Notice> taken = TakeNotices();
     ASSERT_EQ(taken.size(), 2u);
     EXPECT_EQ(taken[1].code, kNotifyResizeEnded);
-    EXPECT_EQ(taken[1].deviceWidth, std::vector<int>{160});
+    EXPECT_EQ(taken[1].deviceWidth, std::vector<int>{161});
     EXPECT_EQ(taken[1].deviceX, std::vector<int>{41}) << "the left edge did not move";
 }
 
@@ -147,7 +143,6 @@ TEST_F(OperatorEdit, BreakingADragOffPutsTheTilesBack) {
             Mouse(QEvent::MouseButtonPress, c.grab + QPoint(30, 10), Qt::RightButton);
         }
         Release(c.grab + QPoint(30, 10));
-        PaintPastPageValues();
         EXPECT_EQ(RectOf(first), (DiagramRect{20, 20, 80, 60})) << c.name;
         EXPECT_EQ(first->deviceX, 41) << c.name;
         EXPECT_EQ(first->deviceWidth, 121) << c.name;
@@ -164,7 +159,7 @@ TEST_F(OperatorEdit, ShiftArrowReportsTheNewSize) {
     const std::vector<Notice> taken = TakeNotices();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken[0].code, kNotifyResizeEnded);
-    EXPECT_EQ(taken[0].deviceWidth, std::vector<int>{122});
+    EXPECT_EQ(taken[0].deviceWidth, std::vector<int>{123});
     EXPECT_EQ(taken[0].deviceX, std::vector<int>{41});
 }
 
@@ -178,7 +173,6 @@ TEST_F(OperatorEdit, AMoveKeepsTheWindowSize) {
         tile->deviceHeight = 80;
         tile->drawCount = 0;
     }
-    PaintPastPageValues();
     Click({50, 40}, Qt::ControlModifier);
     Click({150, 40}, Qt::ControlModifier);
     TakeNotices();

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "diagram_button.h"
+#include "focus_mark.h"
+#include "look.h"
 
 namespace {
 
@@ -134,61 +136,69 @@ protected:
     CDiagramButton tile;
 };
 
-TEST_F(TilePaint, PageValuesHoldForFivePaints) {
+TEST_F(TilePaint, PaintsAtAnyZoomLeaveThePagesValues) {
     tile.deviceX = 1000;
     tile.deviceY = 500;
     tile.deviceWidth = 64;
     tile.deviceHeight = 48;
     tile.drawCount = 0;
     tile.SetRect(10, 10, 110, 60);
-    for (int paint = 1; paint <= 5; ++paint) {
-        Paint();
-        EXPECT_EQ(tile.deviceX, 1000) << paint;
-        EXPECT_EQ(tile.deviceWidth, 64) << paint;
+    for (const double zoom : {1.0, 0.95, 1.2, 2.0, 1.0}) {
+        Paint(zoom);
+        EXPECT_EQ(tile.deviceX, 1000) << zoom;
+        EXPECT_EQ(tile.deviceY, 500) << zoom;
+        EXPECT_EQ(tile.deviceWidth, 64) << zoom;
+        EXPECT_EQ(tile.deviceHeight, 48) << zoom;
     }
-    // An unchanged rectangle leaves the page's values even now.
-    Paint();
-    EXPECT_EQ(tile.deviceX, 1000);
-    EXPECT_EQ(tile.deviceWidth, 64);
-    // Only what changed is refreshed: a move refreshes the position, not the size.
-    tile.MoveRect(1, 0);
-    Paint();
-    EXPECT_EQ(tile.deviceX, 32);  // 11 x 3 = 33, made even
-    EXPECT_EQ(tile.deviceY, 500);
-    EXPECT_EQ(tile.deviceWidth, 64);
-    EXPECT_EQ(tile.lastDrawnRect, (DiagramRect{11, 10, 111, 60}));
-    EXPECT_EQ(tile.drawCount, 7);
+    EXPECT_EQ(tile.lastDrawnRect, (DiagramRect{10, 10, 110, 60}));
+    EXPECT_EQ(tile.drawCount, 5);
+    EXPECT_EQ(tile.GetZoom(), 1.0);
 }
 
-TEST_F(TilePaint, ScaleThreeMovesByEvenAmounts) {
-    tile.SetRect(9, 10, 109, 60);
-    for (int i = 0; i < 5; ++i) {
-        Paint();
-    }
+// scaleX 3, scaleY 2: an edit moves each edge by its travel in even device pixels.
+TEST_F(TilePaint, AnEditMovesThePagesValuesByEvenSteps) {
+    tile.deviceX = 30;
+    tile.deviceY = 20;
+    tile.deviceWidth = 300;
+    tile.deviceHeight = 100;
     tile.SetRect(10, 10, 110, 60);
-    Paint();
+    tile.BeginEdit(2.0, false);
+    tile.MoveRect(1, 0);
+    EXPECT_EQ(tile.deviceX, 32);  // 3 made even
+    tile.MoveRect(-2, 1);
+    EXPECT_EQ(tile.deviceX, 28) << "a unit left is as far as a unit right";
+    EXPECT_EQ(tile.deviceY, 22);
+    EXPECT_EQ(tile.deviceWidth, 300) << "a move keeps the size";
+    tile.CancelEdit();
     EXPECT_EQ(tile.deviceX, 30);
-    tile.SetRect(11, 10, 111, 60);
-    Paint();
-    EXPECT_EQ(tile.deviceX, 32);
-    tile.SetRect(11, 10, 112, 61);
-    Paint();
-    EXPECT_EQ(tile.deviceWidth, 302);  // 101 x 3 = 303, made even
+    EXPECT_EQ(tile.GetLeft(), 10);
+
+    // A resize by the left edge leaves the right edge of the window where it was.
+    tile.BeginEdit(1.0, true);
+    tile.SetRect(7.0, 10.0, 110.0, 60.0);
+    EXPECT_EQ(tile.deviceX, 22);  // 9 made even
+    EXPECT_EQ(tile.deviceX + tile.deviceWidth, 330);
+    tile.SetRect(7.0, 10.0, 111.0, 61.0);
+    EXPECT_EQ(tile.deviceX + tile.deviceWidth, 332);
     EXPECT_EQ(tile.deviceHeight, 102);
+    tile.EndEdit();
+    tile.SetRect(0.0, 0.0, 50.0, 50.0);  // the page places it: values stay the page's
+    EXPECT_EQ(tile.deviceX, 22);
 }
 
-TEST_F(TilePaint, ZoomTwoDoublesTheRefreshedValues) {
-    tile.SetRect(16, 20, 66, 45);
-    tile.drawCount = 5;
-    Paint(1.0);
-    const int x1 = tile.deviceX, y1 = tile.deviceY, w1 = tile.deviceWidth, h1 = tile.deviceHeight;
-    Paint(2.0);
-    EXPECT_EQ(tile.deviceX, 2 * x1);
-    EXPECT_EQ(tile.deviceY, 2 * y1);
-    EXPECT_EQ(tile.deviceWidth, 2 * w1);
-    EXPECT_EQ(tile.deviceHeight, 2 * h1);
-    EXPECT_EQ(tile.deviceX, 96);
-    EXPECT_EQ(tile.GetZoom(), 2.0);
+TEST(TileDeviceStep, EvenSymmetricAndNeverLostOnAWholeUnit) {
+    const struct {
+        double paper, scale;
+        int step;
+    } cases[] = {
+        {0, 3.0, 0},    {0.4, 3.0, 0},    {1, 3.0, 2}, {-1, 3.0, -2},
+        {2, 3.0, 6},    {1, 1.84, 2},     {1, 1.0, 2}, {0.9999999, 1.84, 2},
+        {57, 3.2, 182}, {-57, 3.2, -182}, {5, 0.0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CDiagramButton::DeviceStep(c.paper, c.scale), c.step)
+            << c.paper << " at " << c.scale;
+    }
 }
 
 TEST_F(TilePaint, TitleBandOutlineAndPanelPixels) {
@@ -248,6 +258,24 @@ TEST(TileFont, HeightScalesWithTheZoom) {
     EXPECT_EQ(CDiagramButton::FontPixelSize(2.0), 21);
     EXPECT_EQ(CDiagramButton::FontPixelSize(0.5), 5);
     EXPECT_EQ(CDiagramButton::FontPixelSize(0.01), 11);  // height 0: the font's own size
+}
+
+}  // namespace
+
+namespace {
+
+// The title line keeps the seed's red by default; in the high-contrast look it reaches 4.5:1
+// on the grey title band.
+TEST(TileLabels, HighContrastTitleReadsOnTheTitleBand) {
+    CDiagramButton tile;
+    tile.labelStyle = 4;
+    tile.role = 2;
+    tile.channel = 1;
+    EXPECT_EQ(tile.Labels(0, 0).front().colour, Rgb(255, 0, 0));
+    SetHighContrastLook(true);
+    const ColourRef title = tile.Labels(0, 0).front().colour;
+    SetHighContrastLook(false);
+    EXPECT_GE(ContrastRatio(ToQRgb(title), qRgb(196, 196, 196)), 4.5);
 }
 
 }  // namespace

@@ -429,6 +429,12 @@ const UsageCase kUsageCases[] = {
     {{"--tcp", "127.0.0.1", "status"}, "--tcp must be HOST:PORT"},
     {{"--serial", "/dev/null", "--tcp", "127.0.0.1:1", "status"}, "not both"},
     {{"--colour", "status"}, "unknown option --colour"},
+    {{"serve", "--http", "127.0.0:8460"}, "--http must be [ADDR:]PORT"},
+    {{"serve", "--http", "70000"}, "--http must be [ADDR:]PORT"},
+    {{"status", "--http", "8460"}, "belong to serve"},
+    {{"status", "--new-token"}, "belong to serve"},
+    {{"serve", "--token-file", "t", "--new-token"}, "not both"},
+    {{"serve", "--http-host", "a b"}, "--http-host needs a NAME"},
 };
 
 class CtlUsage : public CtlTest, public testing::WithParamInterface<UsageCase> {};

@@ -41,6 +41,12 @@ public:
         }
     }
     void SendLine(const std::string& line) { Send(line + "\n"); }
+    // Says that nothing more will come, as `nc -N` does at the end of its input.
+    void ShutdownSending() {
+        if (fd_ >= 0) {
+            shutdown(fd_, SHUT_WR);
+        }
+    }
 
     // The next line (without "\n"), or nothing when none came within `timeoutMs` of real time
     // or the server closed the connection.

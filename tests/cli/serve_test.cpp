@@ -10,80 +10,11 @@
 #include <sstream>
 #include <thread>
 
-#include "ctl_serve.h"
-#include "fake_clock.h"
-#include "line_client.h"
-#include "processor_link.h"
-#include "simulator.h"
+#include "serve_fixture.h"
 
 extern char** environ;
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-using Frames = std::vector<std::array<uint8_t, 13>>;
-
-// vuz460ctl serve in-process against the simulator, under a fake clock slow enough (a
-// twentieth of real time) that a line can arrive while another command waits.
-class ServeTest : public testing::Test {
-protected:
-    void SetUp() override {
-        simPort_ = sim_.ListenTcp();
-        ASSERT_GT(simPort_, 0);
-    }
-
-    void Start(CtlDevice::Settings settings = {}, CtlServeLimits limits = {}, bool serial = false) {
-        link_.transportKind = serial ? TransportKind::kSerial : TransportKind::kTcp;
-        link_.comName = serial ? sim_.OpenPty() : "";
-        link_.ipAddress = INADDR_LOOPBACK;
-        link_.tcpPort = simPort_;
-        link_.deviceId = 1;
-        CtlOptions options;
-        options.listenPort = 0;
-        server_ = std::make_unique<CtlServer>(link_, options, log_, settings, limits);
-        port_ = server_->Listen();
-        ASSERT_GT(port_, 0);
-        run_ = std::thread([this] { server_->Run(); });
-    }
-
-    void TearDown() override {
-        if (server_) {
-            server_->Stop();
-            run_.join();
-        }
-    }
-
-    // A client that has seen the link up (it probes until the processor answers).
-    std::unique_ptr<LineClient> Client() {
-        auto client = std::make_unique<LineClient>(port_);
-        for (int i = 0; i < 100; ++i) {
-            client->SendLine("probe");
-            std::optional<std::string> answer = client->ReadLine();
-            while (answer && answer->rfind("link ", 0) == 0) answer = client->ReadLine();
-            if (answer == "ok idle") {
-                return client;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "the link never came up";
-        return client;
-    }
-
-    Frames CommandFrames() const {
-        Frames frames = sim_.ReceivedFrames();
-        std::erase_if(frames, [](const auto& f) { return f[2] == 0xFE; });
-        return frames;
-    }
-
-    ScopedFakeClock clock_{20};
-    Simulator sim_;
-    int simPort_ = -1;
-    ProcessorLink link_;
-    std::ostringstream log_;
-    std::unique_ptr<CtlServer> server_;
-    std::thread run_;
-    int port_ = -1;
-};
 
 TEST_F(ServeTest, TwoClientsAreServedInArrivalOrderOneExchangeAtATime) {
     Start();
@@ -158,33 +89,108 @@ TEST_F(ServeTest, PollBringsFrontPanelChangesToWatchers) {
     EXPECT_EQ(changed["record"]["brightness"], 77);
 }
 
-TEST_F(ServeTest, ADroppedLinkIsToldAndReconnected) {
+// A client that pairs each line it sends with the next line it reads learns of a lost link
+// from its answers alone; only those that asked are told.
+TEST_F(ServeTest, ALostLinkIsToldToWatchersAndAnsweredToEveryone) {
+    Start();
+    auto client = Client();
+    auto watcher = Client();
+    watcher->SendLine("watch");
+    ASSERT_EQ(watcher->ReadLine(), "ok watching");
+    watcher->ReadLine();
+    auto noticed = Client();
+    noticed->SendLine("notices on");
+    ASSERT_EQ(noticed->ReadLine(), "ok notices on");
+    SimOptions drop = sim_.Options();
+    drop.dropAfterFrames = 0;  // the next frame closes the connection; new ones close at once
+    sim_.SetOptions(drop);
+    client->SendLine("set-contrast 10");
+    EXPECT_EQ(client->ReadLine(),
+              "error the link dropped; the command may not have been carried out");
+    client->SendLine("set-contrast 20");
+    EXPECT_EQ(client->ReadLine().value_or("").rfind("error no link: ", 0), 0u)
+        << "the next line is the answer, not a notice";
+    EXPECT_EQ(watcher->ReadLine(), "link down: the link dropped; reconnecting");
+    EXPECT_EQ(noticed->ReadLine(), "link down: the link dropped; reconnecting");
+    // The first attempt, at once, meets the same fault; the next waits its back-off.
+    EXPECT_EQ(noticed->ReadLine().value_or("").rfind("link down: no answer: ", 0), 0u);
+    drop.dropAfterFrames = -1;
+    sim_.SetOptions(drop);
+    const std::string up = "link up: TCP 127.0.0.1:" + std::to_string(simPort_) + ", device ID 1";
+    EXPECT_EQ(watcher->ReadLineStartingWith("link up: ", 10000), up);
+    EXPECT_EQ(Json::parse(watcher->ReadLine().value_or("null"))["event"], "record");
+    EXPECT_EQ(noticed->ReadLineStartingWith("link up: ", 10000), up);
+    client->SendLine("set-contrast 30");
+    EXPECT_EQ(client->ReadLine().value_or("").rfind("ok set-contrast 30", 0), 0u);
+    EXPECT_EQ(sim_.State().contrast, 30);
+    noticed->SendLine("probe");
+    EXPECT_EQ(noticed->ReadLine(), "ok idle") << "notices, but no records";
+    // The attempts in between waited 1 s, then 2 s, ... in steps, through the clock.
+    EXPECT_GE(clock_.clock.Count(100), 10) << "a second of back-off in steps";
+}
+
+// The connection closes when the frame arrives: the write went out, but the processor never
+// applied it.
+TEST_F(ServeTest, ACommandWhoseFrameMetAHangUpIsNotReportedAsDone) {
     Start();
     auto client = Client();
     SimOptions drop = sim_.Options();
-    drop.dropAfterFrames = 0;
+    drop.dropAfterFrames = static_cast<int>(sim_.ReceivedFrames().size());
     sim_.SetOptions(drop);
-    client->SendLine("set-contrast 10");
-    EXPECT_EQ(client->ReadLineStartingWith("ok set-contrast 10").empty(), false);
-    EXPECT_EQ(client->ReadLineStartingWith("link down: ").empty(), false);
-    client->SendLine("set-contrast 20");
-    // The answer, and the first attempt (at once) meeting the same fault, in either order.
-    bool refused = false, attempted = false;
-    while (!(refused && attempted)) {
-        std::optional<std::string> line = client->ReadLine();
-        ASSERT_TRUE(line) << refused << attempted;
-        refused = refused || line->rfind("error no link: ", 0) == 0;
-        attempted = attempted || line->rfind("link down: no answer: ", 0) == 0;
-    }
-    drop.dropAfterFrames = -1;
-    sim_.SetOptions(drop);
-    EXPECT_EQ(client->ReadLineStartingWith("link up: TCP 127.0.0.1:", 10000),
-              "link up: TCP 127.0.0.1:" + std::to_string(simPort_) + ", device ID 1");
-    client->SendLine("set-contrast 30");
-    EXPECT_EQ(client->ReadLineStartingWith("ok set-contrast 30").empty(), false);
-    EXPECT_EQ(sim_.State().contrast, 30);
-    // The attempts in between waited 1 s, then 2 s, ... in steps, through the clock.
-    EXPECT_GE(clock_.clock.Count(100), 10) << "a second of back-off in steps";
+    client->SendLine("set-brightness 41");
+    EXPECT_EQ(client->ReadLine(),
+              "error the link dropped; the command may not have been carried out");
+    EXPECT_NE(sim_.State().brightness, 41);
+}
+
+TEST_F(ServeTest, AFailedReadSendsWatchersNoRecord) {
+    Start();
+    auto watcher = Client();
+    watcher->SendLine("watch");
+    ASSERT_EQ(watcher->ReadLine(), "ok watching");
+    watcher->ReadLine();
+    auto other = Client();
+    SimOptions silent = sim_.Options();
+    silent.silent = true;
+    sim_.SetOptions(silent);
+    other->SendLine("status");
+    EXPECT_EQ(other->ReadLine().value_or("").rfind("error no answer", 0), 0u);
+    silent.silent = false;
+    sim_.SetOptions(silent);
+    other->SendLine("set-brightness 5");
+    EXPECT_EQ(other->ReadLine().value_or("").rfind("ok set-brightness 5", 0), 0u);
+    watcher->SendLine("probe");
+    EXPECT_EQ(watcher->ReadLine(), "ok idle") << "no record of unread fields before it";
+}
+
+// Two long commands of one client, then another client's probe: the probe goes second, and
+// what needs no processor is answered while the processor is busy.
+TEST_F(ServeTest, ClientsAreServedInTurnAndLinesWithoutTheProcessorAtOnce) {
+    Start();
+    auto a = Client();
+    auto b = Client();
+    auto c = Client();
+    sim_.ClearReceived();
+    clock_.clock.Hold();
+    a->Send("reset-device --no-wait\nreset-device --no-wait\n");
+    ASSERT_TRUE(sim_.WaitReceived(1)) << "A's first frame: the device holds in the pause after it";
+    b->SendLine("probe");
+    // The lines of B and C are taken in the order they arrived, so B's waits when C's is in.
+    c->SendLine("help");
+    EXPECT_NE(c->ReadLine().value_or("").find(" reset-device "), std::string::npos);
+    c->SendLine("select-input hdmi2");
+    EXPECT_EQ(c->ReadLine().value_or("").rfind("error select-input: ", 0), 0u);
+    c->SendLine("watch");
+    EXPECT_EQ(c->ReadLine(), "ok watching");
+    clock_.clock.Release();
+    EXPECT_EQ(b->ReadLine(), "ok idle");
+    EXPECT_EQ(a->ReadLine().value_or("").rfind("ok reset-device: sent ", 0), 0u);
+    EXPECT_EQ(a->ReadLine().value_or("").rfind("ok reset-device: sent ", 0), 0u);
+    const Frames frames = sim_.ReceivedFrames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0][2], 0x18);
+    EXPECT_EQ(frames[1][2], 0xFE) << "B's probe between A's two commands";
+    EXPECT_EQ(frames[2][2], 0x18);
 }
 
 TEST_F(ServeTest, BadLinesGetAnErrorAndChangeNothing) {
@@ -247,17 +253,49 @@ TEST_F(ServeTest, AFloodingClientIsCutOffAndItsLinesDropped) {
     EXPECT_LE(CommandFrames().size(), 2u) << "what was waiting is dropped";
 }
 
-TEST_F(ServeTest, ClientsBeyondTheLimitAreTurnedAway) {
+TEST_F(ServeTest, AFullTableMakesRoomByClosingTheIdlestClient) {
     CtlServeLimits limits;
     limits.clients = 2;
+    limits.idleTimeout = {};
     Start({}, limits);
     auto first = Client();
     auto second = Client();
     LineClient third(port_);
-    EXPECT_EQ(third.ReadLine(), "error too many clients");
-    EXPECT_TRUE(third.ClosedByServer());
+    EXPECT_EQ(first->ReadLine(), "error closed to make room for a new client; idle too long");
+    EXPECT_TRUE(first->ClosedByServer());
+    third.SendLine("probe");
+    EXPECT_EQ(third.ReadLine(), "ok idle");
+    // Watchers are not idle: with none to give way, a newcomer is turned away.
+    for (LineClient* watcher : {second.get(), &third}) {
+        watcher->SendLine("watch");
+        ASSERT_EQ(watcher->ReadLine(), "ok watching");
+        watcher->ReadLine();
+    }
+    LineClient fourth(port_);
+    EXPECT_EQ(fourth.ReadLine(), "error too many clients");
+    EXPECT_TRUE(fourth.ClosedByServer());
     second->SendLine("probe");
     EXPECT_EQ(second->ReadLine(), "ok idle");
+}
+
+TEST(ServeAdmission, ClientsFromTheNetworkLeaveSlotsForThisMachine) {
+    CtlServeLimits limits;
+    limits.clients = 8;
+    limits.loopbackReserve = 2;
+    const struct {
+        size_t open;
+        bool loopback;
+        CtlAdmission admission;
+    } cases[] = {
+        {0, false, CtlAdmission::kAccept},     {5, false, CtlAdmission::kAccept},
+        {6, false, CtlAdmission::kRefuse},     {8, false, CtlAdmission::kRefuse},
+        {6, true, CtlAdmission::kAccept},      {7, true, CtlAdmission::kAccept},
+        {8, true, CtlAdmission::kEvictIdlest},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AdmitClient(c.open, c.loopback, limits), c.admission)
+            << c.open << (c.loopback ? " loopback" : " remote");
+    }
 }
 
 TEST_F(ServeTest, JsonHelpAndStatusAnswerOnOneLine) {
@@ -295,11 +333,11 @@ TEST_F(ServeTest, StatusForgetsWhatANewAppModeNoLongerReads) {
     EXPECT_FALSE(after["outputWindow"][3].is_null());
 }
 
-TEST_F(ServeTest, StopEndsAWaitAndClosesClientsAndTheLink) {
+TEST_F(ServeTest, StopEndsAWaitAnswersWhatWaitedAndClosesClientsAndTheLink) {
     Start();
     auto client = Client();
     const size_t before = sim_.ReceivedFrames().size();
-    client->SendLine("vga-auto-adjust");
+    client->Send("vga-auto-adjust\nset-brightness 97\n--json probe\n");
     ASSERT_TRUE(sim_.WaitReceived(before + 2)) << "the busy check and the frame";
     server_->Stop();
     run_.join();
@@ -307,10 +345,13 @@ TEST_F(ServeTest, StopEndsAWaitAndClosesClientsAndTheLink) {
     EXPECT_EQ(client->ReadLine(),
               "ok vga-auto-adjust: sent 90 01 17 00 00 00 00 00 00 00 00 00 "
               "90, stopped during the wait of 60000 ms");
+    EXPECT_EQ(client->ReadLine(), "error the server is stopping");
+    EXPECT_EQ(Json::parse(client->ReadLine().value_or("null"))["error"], "the server is stopping");
     EXPECT_EQ(client->ReadLine(), "bye: the server is stopping");
     EXPECT_TRUE(client->ClosedByServer());
     EXPECT_EQ(link_.connected, 0);
     EXPECT_FALSE(link_.transport);
+    EXPECT_NE(sim_.State().brightness, 97) << "what waited was not run";
 }
 
 // The real program: SIGTERM and SIGINT end it cleanly, with exit status 0.

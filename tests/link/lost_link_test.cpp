@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "connect.h"
@@ -76,6 +78,27 @@ TEST_P(LostLinkTest, SilentPeerStaysConnected) {
     EXPECT_EQ(link.connected, 1);
     EXPECT_NE(link.transport, nullptr);
     EXPECT_EQ(clock.clock.Count(kReplyPollMs), kReplyPolls);
+}
+
+// A peer that pours bytes without pause: the read request ends as any other would, instead of
+// dropping bytes for as long as they come; over TCP the link counts as failed.
+TEST_P(LostLinkTest, APeerThatStreamsWithoutPauseCannotHoldTheLink) {
+    std::atomic<bool> stop{false};
+    std::thread stream([&] { peer->Stream(stop); });
+    const bool flowing = WaitQueued(link, 1024);
+    auto probe = std::async(std::launch::async, [&] { return ReadyProbe(link); });
+    // Only a bound for the failure: were the probe to loop, the test ends the stream instead
+    // of hanging.
+    const bool returned = probe.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    stop = true;
+    stream.join();
+    ASSERT_TRUE(flowing);
+    ASSERT_TRUE(returned) << "the probe was still dropping the stream";
+    probe.get();
+    if (GetParam() == LinkPeer::kTcp) {
+        EXPECT_EQ(link.transport, nullptr);
+        EXPECT_EQ(link.connected, 0);
+    }
 }
 
 // Connect after a loss opens a fresh transport.

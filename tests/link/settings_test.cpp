@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -490,6 +491,98 @@ TEST_F(LinkSettingsTest, FileWithoutAnyWriteBitIsLeftAloneByAnyone) {
     SaveSettings(link);
     SaveLanguage(link);
     EXPECT_EQ(ReadFile(), before);
+}
+
+// Runs `routine` in a child process (as an ordinary user when the test runs as root), so that
+// what it changes about its process stays there; its exit status.
+int InChild(const std::function<int()>& routine) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(99);
+        }
+        _exit(routine());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// The disk fills while the file is rewritten in place (a limit on the file size stands in for
+// it): the save fails, and the file keeps what it held instead of ending where space ran out.
+TEST_F(LinkSettingsTest, RewriteInPlaceThatDoesNotFitLeavesTheFileWhole) {
+    const std::string before = "[CONNECT]\nSerialTcp=1\nComName=COM2\nDeviceID=3\n";
+    WriteFile(before);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), geteuid() == 0 ? 0755 : 0555), 0);
+    const int result = InChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{before.size(), before.size()};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 2;
+        }
+        const bool longer =
+            WriteProfileString(path, "CONNECT", "ComName", "/dev/serial/by-id/usb-FTDI-port0");
+        const bool shorter = WriteProfileString(path, "CONNECT", "DeviceID", "");
+        return !longer && shorter ? 0 : 1;
+    });
+    chmod(folder.c_str(), 0700);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(), "[CONNECT]\nSerialTcp=1\nComName=COM2\nDeviceID=\n")
+        << "only the save that fitted";
+}
+
+// A file of exactly the largest size that loads: a save that adds to it would make it a file
+// that never loads again.
+TEST_F(LinkSettingsTest, ASaveThatWouldCrossTheSizeLimitLeavesTheFileAndSaysWhyOnce) {
+    std::string file = "[CONNECT]\nSerialTcp=1\nDeviceID=5\n;";
+    file += std::string((1u << 20) - file.size() - 1, 'x') + "\n";
+    ASSERT_EQ(file.size(), 1u << 20);
+    WriteFile(file);
+    std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
+    EXPECT_EQ(link->deviceId, 5) << "1 MiB loads";
+    link->comName = "COM4";
+    testing::internal::CaptureStderr();
+    SaveSettings(*link);
+    SaveLanguage(*link);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ReadFile() == file);
+    EXPECT_NE(said.find(path + " would grow beyond 1 MiB"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// Two programs saving at the same moment: the file ends as one of them saved it, whole.
+TEST_F(LinkSettingsTest, TwoSavesAtOnceNeverMixTheirKeys) {
+    const auto saved = [](int n) {
+        return "[CONNECT]\nSerialTcp=0\nConnectFlag=" + std::to_string(n % 2) +
+               "\nDeviceID=" + std::to_string(n) + "\nIP=10.0.0." + std::to_string(n) +
+               "\nPort=" + std::to_string(1000 + n) + "\n";
+    };
+    WriteFile("[CONNECT]\nSerialTcp=1\nComName=COM2\n");
+    for (int round = 0; round < 40; ++round) {
+        pid_t children[2];
+        for (int n = 1; n <= 2; ++n) {
+            children[n - 1] = fork();
+            if (children[n - 1] == 0) {
+                ProcessorLink link;
+                link.settingsPath = path;
+                link.autoConnect = n % 2;
+                link.deviceId = n;
+                link.ipText = "10.0.0." + std::to_string(n);
+                link.tcpPort = 1000 + n;
+                SaveSettings(link);
+                _exit(0);
+            }
+        }
+        for (pid_t child : children) waitpid(child, nullptr, 0);
+        const std::string now = ReadFile();
+        std::string a = saved(1), b = saved(2);
+        a.insert(a.find("ConnectFlag"), "ComName=COM2\n");
+        b.insert(b.find("ConnectFlag"), "ComName=COM2\n");
+        ASSERT_TRUE(now == a || now == b) << round << ":\n" << now;
+    }
 }
 
 }  // namespace

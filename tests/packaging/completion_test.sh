@@ -27,7 +27,7 @@ done
 COMP_WORDS=("$ctl" "")
 COMP_CWORD=1
 _vuz460ctl
-for command in status probe version read take reset-device set-layer-border; do
+for command in status probe version read take reset-device set-layer-border backup diff restore; do
     [[ " ${COMPREPLY[*]} " == *" $command "* ]] || {
         echo "vuz460ctl <TAB>: $command not offered"
         failed=1

@@ -7,27 +7,12 @@
 
 #include "../shell/main_window_fixture.h"
 #include "ctl_settings_file.h"
+#include "scoped_env.h"
 #include "start_options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or unsets an environment variable for one case and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) {
-            previous = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // The program started as the menu entry starts it, and as from a terminal: where the settings
 // file lands. A desktop starts a program from the menu in the home folder.
@@ -140,8 +125,9 @@ TEST_F(MenuStartTest, TheMenuEntryKeepsTheSettingsInTheConfigurationFolderAlone)
 // journal, and vuz460ctl, run anywhere without a settings file of its own, reads the settings
 // the menu start saved.
 TEST_F(MenuStartTest, TheMenuStartIsQuietAndTheToolFindsItsSettings) {
+    const std::vector<std::string> command = MenuCommand();
     std::vector<const char*> argv;
-    for (const std::string& word : MenuCommand()) {
+    for (const std::string& word : command) {
         argv.push_back(word.c_str());
     }
     const StartOptions options = ParseStartOptions(int(argv.size()), argv.data());

@@ -1,10 +1,16 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSet>
+#include <QTest>
+#include <map>
 
 #include "advanced/advanced.h"
 #include "codes.h"
@@ -219,10 +225,137 @@ TEST_F(PageAccessibility, UnsavedMarkerIsNamedAndFollowsTheMarker) {
             QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(row.marker);
             EXPECT_EQ(marker->text(QAccessible::Name), UiText(TextKey::kUnsaved, language));
             EXPECT_TRUE(marker->state().invisible);
+            const QString save = row.saveButton->accessibleDescription();
+            const QString field = row.fields[1]->accessibleDescription();
             row.fields[0]->setText(QStringLiteral("100"));
             EXPECT_FALSE(marker->state().invisible);
+            // Heard on the Save button and on the fields too.
+            const QString unsaved = UiText(TextKey::kUnsaved, language);
+            EXPECT_EQ(row.saveButton->accessibleDescription(),
+                      (save + QLatin1Char(' ') + unsaved).trimmed());
+            EXPECT_EQ(row.fields[1]->accessibleDescription(),
+                      (field + QLatin1Char(' ') + unsaved).trimmed());
             row.SetMarkerVisible(false);
             EXPECT_TRUE(marker->state().invisible);
+            EXPECT_EQ(row.saveButton->accessibleDescription(), save);
+            EXPECT_EQ(row.fields[1]->accessibleDescription(), field);
+        }
+        TearDown();
+    }
+}
+
+// Tab lands on the checked button of each radio group, once per group, so that no arrow key
+// (which checks the next button at once) is needed to learn the current choice; the arrows
+// still move within the group.
+const QObject* GroupOf(const QRadioButton* radio) {
+    return radio->group() != nullptr ? static_cast<const QObject*>(radio->group())
+                                     : radio->parent();
+}
+
+void ExpectTabOnCheckedRadios(QDialog& page) {
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    std::map<const QObject*, int> visits;
+    QWidget* at = first;
+    for (int step = 0; step < 200; ++step) {
+        if (auto* radio = qobject_cast<QRadioButton*>(at)) {
+            const QObject* group = GroupOf(radio);
+            bool anyChecked = false;
+            for (QRadioButton* other : page.findChildren<QRadioButton*>()) {
+                anyChecked = anyChecked || (GroupOf(other) == group && other->isChecked());
+            }
+            EXPECT_TRUE(radio->isChecked() || !anyChecked) << radio->objectName().toStdString();
+            ++visits[group];
+        }
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first) {
+            break;
+        }
+    }
+    EXPECT_EQ(at, first) << "Tab came back round";
+    for (const auto& [group, count] : visits) {
+        EXPECT_EQ(count, 1);
+    }
+    EXPECT_FALSE(visits.empty());
+}
+
+TEST_F(PageAccessibility, TabLandsOnTheCheckedRadioOfEachGroup) {
+    const struct {
+        int appMode;
+        int out4Mode;
+        int language;
+    } cases[] = {{0, 1, 1}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out4Mode);
+        SimOptions options = InMode(c.appMode);
+        options.language = c.language;
+        ConnectSim(options, [&](SimState& state) { state.out4Mode = c.out4Mode; });
+        {
+            CAdvanced page(nullptr);
+            ExpectTabOnCheckedRadios(page);
+            auto* follow = page.findChild<QRadioButton*>(QStringLiteral("out4FollowRadio"));
+            auto* fixed = page.findChild<QRadioButton*>(QStringLiteral("out4FixedRadio"));
+            EXPECT_EQ((follow->focusPolicy() & Qt::TabFocus) != 0, c.out4Mode == 0);
+            EXPECT_EQ((fixed->focusPolicy() & Qt::TabFocus) != 0, c.out4Mode == 1);
+        }
+        {
+            CInformation page(nullptr);
+            ExpectTabOnCheckedRadios(page);
+            // An arrow checks the next device ID and the Tab stop goes with it.
+            auto* first = page.findChild<QRadioButton*>(QStringLiteral("deviceIdRadio1"));
+            auto* second = page.findChild<QRadioButton*>(QStringLiteral("deviceIdRadio2"));
+            first->click();
+            first->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(first, Qt::Key_Right);
+            EXPECT_TRUE(second->isChecked());
+            EXPECT_NE(second->focusPolicy() & Qt::TabFocus, 0);
+            EXPECT_EQ(first->focusPolicy() & Qt::TabFocus, 0);
+        }
+        TearDown();
+    }
+    ConnectSim(InMode(1), [](SimState& state) { state.switchMode = 1; });
+    {
+        Mosaic page(nullptr);
+        ExpectTabOnCheckedRadios(page);
+    }
+    TearDown();
+    // The image choice of the border settings.
+    ConnectSim(InMode(4));
+    COthers page(nullptr);
+    ExpectTabOnCheckedRadios(page);
+}
+
+// The Mosaic page's four Save buttons carry their group, and each window field the number
+// Auto Calculation gives beside it.
+TEST_F(PageAccessibility, MosaicSaveButtonsAndReferenceNumbersAreToldApart) {
+    const struct {
+        int language;
+        const char* saves[4];
+        const char* calculation;
+    } cases[] = {
+        {0, {"LED Total", "Unit Screen", "Input Image", "Output Image"}, "Auto Calculation"},
+        {1, {"LED 总尺寸", "单元屏", "输入图像", "输出图像"}, "自动计算"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SimOptions options = InMode(1);
+        options.language = c.language;
+        ConnectSim(options);
+        {
+            Mosaic page(nullptr);
+            for (int group = 0; group < 4; ++group) {
+                auto* save = page.findChild<CRoundButton*>(QStringLiteral("save%1").arg(group));
+                EXPECT_EQ(
+                    QAccessible::queryAccessibleInterface(save)->text(QAccessible::Description),
+                    QString::fromUtf8(c.saves[group]));
+            }
+            auto* reference = page.findChild<QLabel*>(QStringLiteral("reference2_0"));
+            auto* field = page.findChild<QLineEdit*>(QStringLiteral("field2_0"));
+            ASSERT_FALSE(reference->text().isEmpty());
+            EXPECT_EQ(field->accessibleDescription(),
+                      QString::fromUtf8(c.calculation) + QLatin1Char(' ') + reference->text());
         }
         TearDown();
     }

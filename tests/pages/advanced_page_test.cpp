@@ -115,15 +115,76 @@ TEST_F(AdvancedPageTest, ResolutionCodeFourShowsNoSelectionAndIsSentBack) {
     EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x1A, 4, 1)});
 }
 
+TEST_F(AdvancedPageTest, DeviceResetAsksFirstThenShowsTheDefaultsReadBack) {
+    SimOptions options;
+    options.appMode = 1;  // the processor's defaults: App. Mode 2, English
+    StartSimulator(options, [](SimState& s) {
+        s.appMode = 4;
+        s.language = 1;
+    });
+    CreateLink();
+    ConnectLink();
+    ClearFrames();
+    clock.clock.Clear();
+    OpenPage();
+    ASSERT_EQ(link->appMode, 4);
+    auto* modes = Child<QComboBox>("appModeList");
+    ASSERT_EQ(modes->currentIndex(), 4);
+
+    // Cancel: nothing is sent.
+    answer = false;
+    Child<CRoundButton>("resetButton")->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, QStringLiteral("确定要复位设备吗？"));
+    EXPECT_TRUE(questions[0].chinese);
+    EXPECT_TRUE(Commands().empty());
+
+    answer = true;
+    Child<CRoundButton>("resetButton")->click();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x18)});
+    const std::vector<int> waits = clock.clock.Requests();
+    ASSERT_GE(waits.size(), 2u);
+    EXPECT_EQ(waits[1], 30000);
+    EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(), QStringLiteral("正在初始化设备"));
+    EXPECT_TRUE(messages.empty());
+    // What the processor holds now, in its own language.
+    EXPECT_EQ(link->appMode, 1);
+    EXPECT_EQ(modes->currentIndex(), 1);
+    EXPECT_TRUE(Child<QRadioButton>("englishRadio")->isChecked());
+    EXPECT_EQ(Child<CRoundButton>("resetButton")->text(), QStringLiteral("Device Reset"));
+}
+
+TEST_F(AdvancedPageTest, ALostLinkRefusesEveryAction) {
+    Open();
+    link->connected = 0;  // as a read that found the processor gone leaves it
+    Child<QComboBox>("appModeList")->setCurrentIndex(2);
+    for (const char* name : {"setButton", "resetButton"}) {
+        messages.clear();
+        Child<CRoundButton>(name)->click();
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_EQ(messages[0].text, QStringLiteral("Please open the communication")) << name;
+    }
+    for (const char* name : {"chineseRadio", "out4FixedRadio"}) {
+        messages.clear();
+        Child<QRadioButton>(name)->click();
+        ASSERT_EQ(messages.size(), 1u) << name;
+        EXPECT_FALSE(Child<QRadioButton>(name)->isChecked()) << name;
+    }
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(Commands().empty());
+    EXPECT_EQ(link->language, 0);
+    EXPECT_NE(link->appMode, 2);
+}
+
 TEST_F(AdvancedPageTest, DeviceResetThenSetSendsBoth) {
     Open();
-    Child<QComboBox>("appModeList")->setCurrentIndex(2);
     Child<CRoundButton>("resetButton")->click();
     EXPECT_EQ(Commands(), std::vector<Frame>{Command(0x18)});
-    EXPECT_EQ(clock.clock.Requests(), (std::vector<int>{200, 30000}));
     EXPECT_EQ(page->findChild<CProgress*>()->ShownTextForTest(), QStringLiteral("Init system"));
     EXPECT_EQ(page->pendingAction, CAdvanced::kResetDevice);
 
+    Child<QComboBox>("appModeList")->setCurrentIndex(2);
     Child<CRoundButton>("setButton")->click();
     EXPECT_EQ(Commands(), (std::vector<Frame>{Command(0x18), Command(0x1A, 6, 2)}));
     EXPECT_EQ(link->appMode, 2);

@@ -134,6 +134,32 @@ TEST_F(ColourPageTest, SetChecksTheRangeOfEachValue) {
     EXPECT_EQ(link->outputBrightness, 32);
 }
 
+// A reader hears on the Set button what was set, until the field changes again; a refused
+// value tells nothing.
+TEST_F(ColourPageTest, SetTellsTheValueSetOnItsButton) {
+    const struct {
+        int language;
+        const char* caption;
+        const char* told;
+    } cases[] = {{0, "Brightness", "Brightness set to 60"}, {1, "亮度", "亮度已设置为 60"}};
+    Open();
+    CRoundButton* set = Button("brightnessSet");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        link->language = c.language;
+        page->SetCaptions();
+        EXPECT_EQ(set->accessibleDescription(), QString::fromUtf8(c.caption));
+        Edit("brightness")->setText(QStringLiteral("60"));
+        set->click();
+        EXPECT_EQ(set->accessibleDescription(), QString::fromUtf8(c.told));
+        Edit("brightness")->setText(QStringLiteral("101"));
+        EXPECT_EQ(set->accessibleDescription(), QString::fromUtf8(c.caption));
+        set->click();
+        EXPECT_EQ(set->accessibleDescription(), QString::fromUtf8(c.caption));
+        messages.clear();
+    }
+}
+
 TEST_F(ColourPageTest, OutOfRangeMessageFollowsTheLanguage) {
     SimOptions chinese;
     chinese.language = 1;

@@ -135,10 +135,16 @@ TEST(CommonGeometryRow, DigitsOnlyQuietFieldAndReferences) {
     EXPECT_TRUE(row.MarkerVisible());
     EXPECT_EQ(edits, 1);
 
-    row.AddReferenceLabels(20);
+    QLabel source(QStringLiteral("Auto Calculation"), &page);
+    row.AddReferenceLabels(20, &source);
     ASSERT_EQ(row.references.size(), 4u);
     row.SetReference(2, -32);
     EXPECT_EQ(row.references[2]->text(), QStringLiteral("-32"));
+    // A reader hears the number with the field, and the marker while it is shown.
+    EXPECT_EQ(row.fields[2]->accessibleDescription(),
+              QStringLiteral("Auto Calculation -32 unsaved"));
+    row.SetMarkerVisible(false);
+    EXPECT_EQ(row.fields[2]->accessibleDescription(), QStringLiteral("Auto Calculation -32"));
     row.Place(DialogUnits(page.font()), 0, 0, 40, 30, 4, 30);
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_GT(row.references[i]->x(), row.fields[i]->geometry().right());

@@ -87,16 +87,22 @@ TEST_F(CommonModePieces, MemoryRowWithoutProbeRecallsWithThePagesWait) {
     Open(0);
     GoSilent();
     presets->buttons.At(2)->click();
-    GoSilent(false);
     Settle();
-    EXPECT_TRUE(messages.empty());
     ASSERT_FALSE(Commands().empty());
     EXPECT_EQ(Commands()[0], MakeFrame({0x10, 0x02}));
     ASSERT_FALSE(LongWaits().empty());
     EXPECT_EQ(LongWaits()[0], kRecallWaitMs);
     EXPECT_EQ(link->presetIndex, 2);
-    EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(presets->buttons.At(2)->latched());
+    // The read-back got no answer: no refresh from it, and the operator hears why.
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Device working")});
+    ClearSeen();
+    GoSilent(false);
+    presets->buttons.At(1)->click();
+    Settle();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(refreshes, 1);
 }
 
 }  // namespace

@@ -4,12 +4,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextDocument>
 #include <fstream>
 #include <memory>
 
@@ -295,6 +299,31 @@ TEST_F(CommunicationPageTest, ConnectCopiesTheControlsIntoTheRecordAndSaves) {
     EXPECT_EQ(ConnectCaption(), QStringLiteral("Connect"));
 }
 
+TEST_F(CommunicationPageTest, PortFieldTakesOnlyAPortAndConnectRefusesAnUnfinishedOne) {
+    StartWith("SerialTcp=0\nIP=127.0.0.1\nPort=5000\n");
+    OpenPage();
+    auto* port = Child<QLineEdit>("tcpPortEdit");
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"4x2-027", "42027"}, {"65536", "6553"}, {"65535", "65535"}, {"-1", "1"}};
+    for (const auto& c : cases) {
+        port->selectAll();
+        QTest::keyClick(port, Qt::Key_Delete);
+        QTest::keyClicks(port, QString::fromLatin1(c.typed));
+        EXPECT_EQ(port->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    port->selectAll();
+    QTest::keyClick(port, Qt::Key_Delete);
+    QTest::keyClicks(port, QStringLiteral("0"));
+    Child<CRoundButton>("connectButton")->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Data out of range"));
+    EXPECT_EQ(link->tcpPort, 5000);
+    EXPECT_EQ(Setting("Port"), "5000");
+    EXPECT_EQ(link->connected, 0);
+}
+
 TEST_F(CommunicationPageTest, FailedConnectReportsAfterASecondAndStillSaves) {
     StartWith("SerialTcp=0\nIP=127.0.0.1\nPort=65536\nLauFlag=1\n");
     OpenPage();
@@ -391,6 +420,25 @@ TEST_F(CommunicationPageTest, GetListsTheFoundPortsWithTheirDescriptions) {
               QStringLiteral("/dev/ttyS0 (serial)\n/dev/ttyUSB0 (FT232R USB UART)"));
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentText(), QStringLiteral("/dev/ttyACM0"));
+}
+
+TEST_F(CommunicationPageTest, GetShowsLongPortNamesWhole) {
+    machinePorts = {
+        {"/dev/ttyS0", "serial"},
+        {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "FT232R USB UART"}};
+    for (int language : {0, 1}) {
+        StartWith(language != 0 ? "LauFlag=1\n" : "");
+        OpenPage();
+        page->show();
+        Child<CRoundButton>("getButton")->click();
+        auto* found = Child<QPlainTextEdit>("portsFound");
+        QCoreApplication::processEvents();
+        // Nothing lies beyond the right edge: each line that does not fit goes on below.
+        EXPECT_EQ(found->horizontalScrollBar()->maximum(), 0) << language;
+        const int lines = found->document()->documentLayout()->documentSize().height();
+        EXPECT_GT(lines, 2) << "the long name wrapped, " << language;
+        page.reset();
+    }
 }
 
 // Closing leaves the saving to the main window; what it saves is what the page took at once.

@@ -78,7 +78,7 @@ TEST_P(MosaicWallLimits, FromSixtyFourToTheOutputsTogether) {
     Record link(c.appMode);
     link.outputCanvasWidth = 1520;
     link.outputCanvasHeight = 1472;
-    EXPECT_EQ(LedTotalFits(c.width, c.height, link), c.fits);
+    EXPECT_EQ(LedTotalFits(c.width, c.height, link, c.appMode), c.fits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MosaicWallLimits,

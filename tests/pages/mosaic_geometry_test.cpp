@@ -98,8 +98,20 @@ TEST_F(MosaicGeometry, WallFieldsTakeDigitsOnly) {
         int position = 0;
         EXPECT_EQ(validator->validate(digits, position), QValidator::Acceptable);
     }
-    // The window fields take a sign.
-    EXPECT_EQ(Field(kIn, 2)->validator(), nullptr);
+    // A window's starts take a leading minus, and nothing else beyond digits.
+    const QValidator* start = Field(kIn, 2)->validator();
+    ASSERT_NE(start, nullptr);
+    const struct {
+        const char* text;
+        QValidator::State state;
+    } starts[] = {{"-32", QValidator::Acceptable},
+                  {"12a", QValidator::Invalid},
+                  {"1-2", QValidator::Invalid}};
+    for (const auto& c : starts) {
+        QString input = QString::fromLatin1(c.text);
+        int position = 0;
+        EXPECT_EQ(start->validate(input, position), c.state) << c.text;
+    }
 }
 
 TEST_F(MosaicGeometry, UnitAreaSaveSendsStartsWithoutOffsets) {
@@ -248,6 +260,38 @@ TEST_F(MosaicGeometry, RefreshShowsWhatAutoCalculationWouldGiveBesideTheRecord) 
     EXPECT_TRUE(Button("autoCalculation")->latched());
 }
 
+TEST_F(MosaicGeometry, WallAndUnitSavesRecomputeTheReferenceValues) {
+    Open({}, RightHalfOfTheWall());
+    auto inputReferences = [this] {
+        return std::vector<QString>{Reference(kIn, 0), Reference(kIn, 1), Reference(kIn, 2),
+                                    Reference(kIn, 3)};
+    };
+    Type(kLed, {"3000", "1000"});
+    Press("save0");
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(inputReferences(), (std::vector<QString>{"1228", "1166", "1228", "0"}));
+    Type(kUnit, {"1000", "500", "1500", "250"});
+    Press("save1");
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(inputReferences(), (std::vector<QString>{"640", "540", "960", "270"}));
+    EXPECT_EQ(Reference(kOut, 0), QStringLiteral("1000"));
+}
+
+// A read-back while the page is open may move the record to another group of modes; the
+// page keeps the wait and the limits of the mosaic it shows.
+TEST_F(MosaicGeometry, TheRecallWaitAndTheWallLimitAreThePagesOwn) {
+    Open({}, RightHalfOfTheWall());
+    link->appMode = 0;  // the switcher
+    Press("preset1");
+    EXPECT_EQ(LongWaits(), std::vector<int>{500});
+    ClearSeen();
+    link->appMode = 4;  // four images: no mosaic outputs at all
+    Type(kLed, {"3840", "1080"});
+    Press("save0");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(link->ledTotalWidth, 3840);
+}
+
 TEST_F(MosaicGeometry, AutoCalculationStoresTheSharesOfTheWall) {
     Open({}, RightHalfOfTheWall());
     Type(kIn, {"5", "5", "5", "5"});
@@ -289,6 +333,21 @@ TEST_F(MosaicGeometry, WallWithoutWidthShowsZerosAndRefusesAutoCalculation) {
     EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Data out of range")});
     EXPECT_TRUE(Frames().empty());
     EXPECT_EQ(Rect(link->inputWindow[0]), Rect(before));
+}
+
+TEST_F(MosaicGeometry, AnUnknownResolutionRefusesAutoCalculation) {
+    Open({}, RightHalfOfTheWall());
+    // What a read-back leaves of a resolution outside the table.
+    link->inputCanvasWidth = link->inputCanvasHeight = 0;
+    link->outputCanvasWidth = link->outputCanvasHeight = 0;
+    const WindowRect before = link->inputWindow[1];
+    Press("autoCalculation");
+    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Data out of range")});
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_EQ(Rect(link->inputWindow[1]), Rect(before));
+    for (int field = 0; field < 2; ++field) {
+        EXPECT_FALSE(Field(kIn, field)->text().startsWith(u'-')) << field;
+    }
 }
 
 }  // namespace

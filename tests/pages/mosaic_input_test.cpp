@@ -1,6 +1,7 @@
 // Input switching, TAKE, AUTO, the two switching modes and the memories of the Mosaic page.
 
 #include <QRadioButton>
+#include <QTest>
 
 #include "codes.h"
 #include "mosaic_fixture.h"
@@ -178,6 +179,19 @@ TEST_F(MosaicInput, PreselectRadioRunsInTheBackgroundAndShowsTake) {
     EXPECT_TRUE(Button("take")->latched());
     EXPECT_FALSE(Shown(Button("auto")));
     EXPECT_EQ(Label("preselectedInput")->text(), QStringLiteral("Pre. input:  HDMI"));
+}
+
+TEST_F(MosaicInput, RadiosFollowTheModeTheProcessorReportsAfterPreselect) {
+    Open({}, Inputs(kInputV1, kInputHdmi, 0));
+    // The processor takes the command but stays in one-key mode.
+    clock.After(2000, [this] { EditSim([](SimState& s) { s.switchMode = 0; }); });
+    QTest::mouseClick(Radio(QStringLiteral("preselectSwitch")), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(link->switchMode, 0);
+    EXPECT_TRUE(Shown(Button("auto")));
+    EXPECT_FALSE(Shown(Button("take")));
+    EXPECT_TRUE(Radio(QStringLiteral("oneKeySwitch"))->isChecked());
+    EXPECT_FALSE(Radio(QStringLiteral("preselectSwitch"))->isChecked());
 }
 
 TEST_F(MosaicInput, BusyRadioPutsTheChecksBack) {

@@ -58,14 +58,17 @@ TEST_F(MosaicOutputs, OutputsActWhileTheProcessorIsBusy) {
     EXPECT_EQ(LatchedOutputs(), std::vector<int>{1});
 }
 
-TEST_F(MosaicOutputs, SilentProcessorStillRefreshesFromTheRecord) {
+// The read-back after the press got no answer: the page keeps what it showed, not a refresh
+// from values the processor never confirmed, and says why.
+TEST_F(MosaicOutputs, SilentProcessorKeepsThePageAndSaysBusy) {
     Open({}, MemoryThree());
+    const QString shown = Field(Mosaic::kInputWindow, 0)->text();
     link->inputWindow[9] = {640, 480, 32, 8};
     GoSilent();
     Press("output1");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Device working")});
     EXPECT_EQ(LatchedOutputs(), std::vector<int>{1});
-    EXPECT_EQ(Field(Mosaic::kInputWindow, 0)->text(), QStringLiteral("640"));
+    EXPECT_EQ(Field(Mosaic::kInputWindow, 0)->text(), shown);
 }
 
 struct ModeCase {

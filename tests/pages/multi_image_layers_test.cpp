@@ -103,8 +103,10 @@ TEST_F(OverlapLayers, OutFourSendsAtOnceAndChangesNoTile) {
     EXPECT_EQ(link->layerOrder, 4);
     EXPECT_EQ(Stacking(), stacking);
     EXPECT_EQ(Label("layerText")->text(), text);
-    EXPECT_FALSE(Button("image3")->latched());
-    EXPECT_EQ(Latched("image", 3), std::vector<int>{0}) << "the first three keep theirs";
+    // OUT4 is the selection now: it lights, and the image that was lit goes dark.
+    EXPECT_EQ(Latched("image", 4), std::vector<int>{3});
+    Press("image2");
+    EXPECT_EQ(Latched("image", 4), std::vector<int>{2});
 }
 
 }  // namespace

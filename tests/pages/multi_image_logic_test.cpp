@@ -15,14 +15,6 @@ namespace {
 
 constexpr int SDI = 0, HDMI = 1, DVI = 2, VGA = 3, V2 = 4, V1 = 5;
 
-SourceEnables AllEnabled() {
-    SourceEnables enabled;
-    for (auto& row : enabled) {
-        row.fill(true);
-    }
-    return enabled;
-}
-
 // The disabled inputs of one image, as a string such as "V2 HDMI".
 std::string Disabled(const SourceEnables& enabled, int image) {
     static const char* const names[] = {"SDI", "HDMI", "DVI", "VGA", "V2", "V1"};
@@ -39,61 +31,45 @@ TEST(OverlapSourceRules, EachInputLocksThePartnerByTheTable) {
     const struct {
         int input;
         const char* partnerDisabled;
-    } cases[] = {{V1, "V2 VGA SDI"},    {V2, "V1 VGA SDI"}, {DVI, "VGA HDMI SDI"},
-                 {HDMI, "VGA DVI SDI"}, {VGA, "VGA SDI"},   {SDI, "VGA SDI"}};
+    } cases[] = {{V1, "V2"}, {V2, "V1"}, {DVI, "HDMI"}, {HDMI, "DVI"},
+                 {VGA, ""},  {SDI, ""},  {9, ""}};  // a code outside the table blocks nothing
     for (const auto& c : cases) {
         for (int image = 0; image < 4; ++image) {
-            SourceEnables enabled{};  // everything disabled: the rule says what it enables
             int inputs[4] = {SDI, SDI, SDI, SDI};
             inputs[image] = c.input;
-            ApplySourceLock(image, inputs, enabled);
-            const int partner = image ^ 1;
-            // VGA and SDI of the partner are never touched.
-            EXPECT_EQ(Disabled(enabled, partner), c.partnerDisabled) << c.input << " on " << image;
-            if (c.input == VGA || c.input == SDI) {
-                EXPECT_EQ(Disabled(enabled, image), "VGA SDI") << "own buttons freed";
-            } else {
-                EXPECT_EQ(Disabled(enabled, image), "V1 V2 VGA DVI HDMI SDI") << "own unchanged";
-            }
+            const SourceEnables enabled = SourceEnablesFor(inputs, 4);
+            EXPECT_EQ(Disabled(enabled, image ^ 1), c.partnerDisabled)
+                << c.input << " on " << image;
+            EXPECT_EQ(Disabled(enabled, image), "") << c.input << " on " << image;
+            // The other pair is not concerned.
+            EXPECT_EQ(Disabled(enabled, image ^ 2), "");
+            EXPECT_EQ(Disabled(enabled, image ^ 3), "");
         }
     }
 }
 
-TEST(OverlapSourceRules, ImageOneOnV1ThenVga) {
-    SourceEnables enabled = AllEnabled();
-    int inputs[4] = {V1, VGA, SDI, SDI};
-    ApplySourceLock(0, inputs, enabled);
-    EXPECT_EQ(Disabled(enabled, 1), "V2");
-    EXPECT_EQ(Disabled(enabled, 0), "");
-    inputs[0] = VGA;
-    ApplySourceLock(0, inputs, enabled);
-    EXPECT_EQ(Disabled(enabled, 1), "");
-    // Image 2 on V1 blocks image 1's V2; VGA on image 1 must not free it.
-    inputs[1] = V1;
-    ApplySourceLock(1, inputs, enabled);
-    EXPECT_EQ(Disabled(enabled, 0), "V2");
-    ApplySourceLock(0, inputs, enabled);
-    EXPECT_EQ(Disabled(enabled, 0), "V2");
-    EXPECT_EQ(Disabled(enabled, 1), "");
-    // The other pair is not concerned.
-    EXPECT_EQ(Disabled(enabled, 2), "");
-    EXPECT_EQ(Disabled(enabled, 3), "");
-}
-
-TEST(OverlapSourceRules, AllLocksAfterAReadBack) {
-    SourceEnables enabled = AllEnabled();
-    const int inputs[4] = {DVI, HDMI, V2, SDI};
-    ApplyAllSourceLocks(inputs, enabled);
-    EXPECT_EQ(Disabled(enabled, 0), "DVI");
-    EXPECT_EQ(Disabled(enabled, 1), "HDMI");
-    EXPECT_EQ(Disabled(enabled, 2), "");
-    EXPECT_EQ(Disabled(enabled, 3), "V1");
-    // VGA and SDI change nothing: a button disabled before stays so.
-    enabled[0][V2] = false;
-    const int free[4] = {VGA, SDI, VGA, 9};
-    ApplyAllSourceLocks(free, enabled);
-    EXPECT_EQ(Disabled(enabled, 0), "V2 DVI");
-    EXPECT_EQ(Disabled(enabled, 3), "V1");
+TEST(OverlapSourceRules, OnlyTheInputsInUseNowAndOnlyAmongTheShownImages) {
+    const struct {
+        std::array<int, 4> inputs;
+        int imageCount;
+        std::array<const char*, 4> disabled;
+    } cases[] = {
+        {{DVI, HDMI, V2, SDI}, 4, {"DVI", "HDMI", "", "V1"}},
+        {{V1, V2, V2, V1}, 4, {"V1", "V2", "V2", "V1"}},
+        // After image 1 went from V1 to VGA nothing of the old lock remains.
+        {{VGA, V1, SDI, SDI}, 4, {"V2", "", "", ""}},
+        // App. Mode 6: the hidden image 4 blocks nothing of image 3.
+        {{SDI, SDI, SDI, V1}, 3, {"", "", "", ""}},
+        {{SDI, SDI, V1, V1}, 3, {"", "", "", "V2"}},
+    };
+    for (const auto& c : cases) {
+        const SourceEnables enabled = SourceEnablesFor(c.inputs.data(), c.imageCount);
+        for (int image = 0; image < 4; ++image) {
+            EXPECT_EQ(Disabled(enabled, image), c.disabled[static_cast<size_t>(image)])
+                << "image " << image << " of " << c.imageCount << ", inputs " << c.inputs[0]
+                << c.inputs[1] << c.inputs[2] << c.inputs[3];
+        }
+    }
 }
 
 struct LayerState {

@@ -44,12 +44,14 @@ TEST_F(OverlapMemory, RecallDoesNotProbeABusyProcessor) {
     EditSim([](SimState& s) { s.transitionTime = 1; });
     link->transitionTime = 1;
     GoSilent();
+    const QString shown = Field(0, 2)->text();
     Press("preset3");
-    EXPECT_TRUE(messages.empty());
     EXPECT_EQ(Commands(), std::vector<Frame>{MakeFrame({0x10, 3, 0})});
     EXPECT_EQ(LongWaits(), std::vector<int>{2000});
-    // The read-back failed: the page shows what the record holds.
+    // The read-back failed: the page keeps what it showed and says why.
+    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Device working")});
     EXPECT_EQ(Latched("preset", 4), std::vector<int>{3});
+    EXPECT_EQ(Field(0, 2)->text(), shown);
 }
 
 TEST_F(OverlapMemory, SwitchTimeSendsAtOnceEvenWhileBusy) {

@@ -109,11 +109,11 @@ TEST_F(OverlapSources, ModeSixLeavesImageFourOut) {
     EXPECT_TRUE(Button("image3")->isVisible());
     // Tile 4 lies right of the canvas, out of sight.
     EXPECT_GE(page->Tile(3)->GetLeft(), page->Canvas().pixelWidth);
-    // The pairing rule runs for all four images all the same.
-    // Image 1 on V1 and image 2 on V2 block each other's choice, each still latched.
+    // Image 1 on V1 and image 2 on V2 block each other's choice, each still latched; the
+    // hidden image 4 on DVI blocks nothing of image 3.
     EXPECT_EQ(Disabled(0), std::vector<int>{kV1});
     EXPECT_EQ(Disabled(1), std::vector<int>{kV2});
-    EXPECT_EQ(Disabled(2), std::vector<int>{kHdmi});
+    EXPECT_TRUE(Disabled(2).empty());
 }
 
 TEST_F(OverlapSources, TitlesAndCaptionsByModeAndLanguage) {
@@ -143,6 +143,29 @@ TEST_F(OverlapSources, TitlesAndCaptionsByModeAndLanguage) {
             Label("windowLabel0")->text() + QStringLiteral(" ") + QString::fromUtf8(c.column));
         TearDown();
     }
+}
+
+TEST_F(OverlapSources, EveryRefreshRebuildsTheLocksFromTheInputsInUse) {
+    // Image 1 on V1 locks image 2's V2; memory 2 has image 1 on VGA.
+    Open(4, {}, Inputs({kV1, kVga, kSdi, kSdi}));
+    ASSERT_EQ(Disabled(1), std::vector<int>{kV2});
+    clock.After(1000, [this] { EditSim(Inputs({kVga, kVga, kSdi, kSdi})); });
+    Press("preset1");
+    EXPECT_EQ(link->windowInput[0], kVga);
+    EXPECT_TRUE(Disabled(1).empty()) << "V2 of image 2 is free again";
+    ClearSeen();
+    Press("source1_4");
+    EXPECT_EQ(link->windowInput[1], kV2);
+    EXPECT_EQ(LatchedSource(1), std::vector<int>{kV2});
+}
+
+TEST_F(OverlapSources, ModeSixLocksOnlyAmongItsThreeImages) {
+    Open(5, {}, Inputs({kSdi, kSdi, kSdi, kV1}));  // the hidden image 4 on V1
+    EXPECT_TRUE(Disabled(2).empty()) << "V2 of image 3";
+    Press("source2_4");
+    EXPECT_EQ(link->windowInput[2], kV2);
+    Press("source2_3");  // VGA: nothing hidden keeps any of image 3's buttons locked
+    EXPECT_TRUE(Disabled(2).empty());
 }
 
 }  // namespace

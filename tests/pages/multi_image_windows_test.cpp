@@ -1,6 +1,10 @@
 // The window table and the canvas of the Multi-image page: Save with its checks, and every
 // drag, resize and nudge of a tile reaching the processor as the window on screen.
 
+#include <QAccessible>
+#include <cmath>
+
+#include "codes.h"
 #include "multi_image_fixture.h"
 
 namespace {
@@ -13,12 +17,11 @@ protected:
         Show();
     }
 
-    // Where a tile is drawn now, in device pixels: the stored start of the window it shows.
+    // Where a tile stands now, in device pixels: the stored start of the window it shows.
     QPoint StartOnScreen(int k) {
         const CDiagramButton* tile = page->Tile(k);
-        const DiagramRect drawn = tile->DrawnRect(page->Canvas().editor.GetZoom());
-        return {CDiagramButton::Even(drawn.left * tile->scaleX),
-                CDiagramButton::Even(drawn.top * tile->scaleY)};
+        return {static_cast<int>(std::lround(tile->GetLeft() * tile->scaleX)),
+                static_cast<int>(std::lround(tile->GetTop() * tile->scaleY))};
     }
     static QPoint Start(const WindowRect& window) { return {window.hStart, window.vStart}; }
 
@@ -114,6 +117,23 @@ TEST_F(OverlapWindows, SaveChecksStoresSendsAndPlacesUnrounded) {
         EXPECT_DOUBLE_EQ(page->Tile(1)->GetLeft(), stored.hStart * sx) << name;
         EXPECT_DOUBLE_EQ(page->Tile(1)->GetRight(), (stored.hStart + stored.width) * sx) << name;
         EXPECT_EQ(page->Tile(1)->deviceWidth, stored.width);
+    }
+}
+
+TEST_F(OverlapWindows, FieldsTakeDigitsAndAMinusOnlyBeforeAStart) {
+    OpenShown();
+    const struct {
+        int field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{0, "abc", ""},   {0, "-12", "12"}, {1, "4x2-0", "420"}, {2, "-12", "-12"},
+                 {2, "1-2", "12"}, {3, "--8", "-8"}, {3, "x", ""}};
+    for (const auto& c : cases) {
+        QLineEdit* field = Field(1, c.field);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.shown)) << c.field << " " << c.typed;
     }
 }
 
@@ -313,6 +333,63 @@ TEST_F(OverlapWindows, GroupDragOfUnroundedTilesKeepsTheirSize) {
             EXPECT_EQ(s.window.height, 540) << dx;
         }
     }
+}
+
+// A reader hears a tile's window in words, in the language shown, with the input that image
+// shows; the description follows a nudge.
+TEST_F(OverlapWindows, TilesAreDescribedInWordsWithTheirInput) {
+    const struct {
+        int language;
+        const char* placed;
+        const char* nudged;
+    } cases[] = {
+        {0, "width 960, height 540, at 0, 0, input HDMI",
+         "width 960, height 540, at 2, 0, input HDMI"},
+        {1, "宽 960，高 540，位于 0，0，信号源 HDMI", "宽 960，高 540，位于 2，0，信号源 HDMI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SimOptions options;
+        options.language = c.language;
+        Open(4, options, [](SimState& state) { state.windowInput[0] = kInputHdmi; });
+        Show();
+        QAccessibleInterface* canvas =
+            QAccessible::queryAccessibleInterface(&page->Canvas().editor);
+        QAccessibleInterface* tile = nullptr;
+        for (int i = 0; i < canvas->childCount(); ++i) {
+            if (canvas->child(i)->text(QAccessible::Name) == QStringLiteral("IMG:[1]")) {
+                tile = canvas->child(i);
+            }
+        }
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->text(QAccessible::Description), QString::fromUtf8(c.placed));
+        page->Canvas().editor.setFocus(Qt::TabFocusReason);
+        Key(Qt::Key_Right);
+        EXPECT_EQ(tile->text(QAccessible::Description), QString::fromUtf8(c.nudged));
+        page.reset();
+        TearDown();
+    }
+}
+
+// In App. Mode 6 the fourth image is parked beyond the paper: it is no tile a reader meets.
+TEST_F(OverlapWindows, TheParkedImageLeavesTheAccessibleTree) {
+    OpenShown(5);
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(&page->Canvas().editor);
+    QStringList names;
+    for (int i = 0; i < canvas->childCount(); ++i) {
+        names << canvas->child(i)->text(QAccessible::Name);
+    }
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"IMG:[1]", "IMG:[2]", "IMG:[3]"}));
+}
+
+// Esc on the canvas puts a drag back (above); with nothing to put back it closes the page.
+TEST_F(OverlapWindows, AnIdleEscOnTheCanvasClosesThePage) {
+    OpenShown();
+    page->Canvas().editor.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(page->Canvas().editor.hasFocus());
+    QTest::keyClick(&page->Canvas().editor, Qt::Key_Escape);
+    EXPECT_FALSE(page->isVisible());
 }
 
 }  // namespace

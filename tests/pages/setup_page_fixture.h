@@ -40,6 +40,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         settingsPath = dir.filePath(QStringLiteral("Rudoriza.ini")).toStdString();
         SetMessageSink([this](const MessageRecord& message) { messages.push_back(message); });
+        SetQuestionSink([this](const MessageRecord& question) {
+            questions.push_back(question);
+            return answer;
+        });
     }
 
     void TearDown() override {
@@ -52,6 +56,7 @@ protected:
         }
         theLink = nullptr;
         SetMessageSink(nullptr);
+        SetQuestionSink(nullptr);
     }
 
     // A processor started with `options`, its state then `adjust`ed, listening on loopback.
@@ -155,4 +160,6 @@ protected:
     std::unique_ptr<ProcessorLink> link;
     std::unique_ptr<Page> page;
     std::vector<MessageRecord> messages;
+    std::vector<MessageRecord> questions;  // asked to confirm, answered with `answer`
+    bool answer = true;
 };

@@ -64,8 +64,11 @@ TEST_F(MainWindowTest, SpaceEnterAndThePressActionOpenThePictureSpage) {
     Key(colour, QEvent::KeyRelease, Qt::Key_Space);
     Key(advanced, QEvent::KeyPress, Qt::Key_Return);
     Key(advanced, QEvent::KeyPress, Qt::Key_Enter);
+    // The action returns at once; the page opens from the event loop, as a click's would.
     QAccessible::queryAccessibleInterface(colour)->actionInterface()->doAction(
         QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(screen.pages.size(), 3u);
+    QCoreApplication::processEvents();
     EXPECT_EQ(screen.pages,
               (std::vector<std::string>{"COthers", "CAdvanced", "CAdvanced", "COthers"}));
 }
@@ -78,6 +81,46 @@ TEST_F(MainWindowTest, EnterOnTheConnectButtonConnects) {
     EXPECT_EQ(theLink->connected, 1);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(ConnectButton())->text(QAccessible::Name),
               QStringLiteral("Disconnect"));
+}
+
+// The window shows at once which control has the focus, and a picture the focus has left
+// looks as it did before it came: the focus ring is drawn inside the picture, dark and light
+// dots both, and nowhere else.
+TEST_F(MainWindowTest, TheFocusedPictureShowsARingAtOnceAndOnlyWhileFocused) {
+    StartSimulator();
+    WriteSettings(0, 0);
+    Open();
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QWidget* first = QApplication::focusWidget();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, Child("communicationPicture"));
+    const auto render = [](QWidget* widget) {
+        return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (const char* name : {"communicationPicture", "controlPicture", "colourPicture", "advancedPicture"}) {
+        SCOPED_TRACE(name);
+        QWidget* picture = Child(name);
+        picture->setFocus(Qt::TabFocusReason);
+        const QImage focused = render(picture);
+        ConnectButton()->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = render(picture);
+        int dark = 0;
+        int light = 0;
+        for (int y = 0; y < focused.height(); ++y) {
+            for (int x = 0; x < focused.width(); ++x) {
+                if (focused.pixel(x, y) != unfocused.pixel(x, y)) {
+                    dark += focused.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+                    light += focused.pixel(x, y) == qRgb(255, 255, 255) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(dark, focused.width() / 2);
+        EXPECT_GT(dark + light, focused.width());
+        picture->setFocus(Qt::TabFocusReason);
+        ConnectButton()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(render(picture), unfocused);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "scoped_env.h"
 #include "start_options.h"
 
 namespace {
@@ -40,21 +41,6 @@ TEST(StartOptions, OwnAndQtOptionsPassAndOthersAreRefused) {
     EXPECT_EQ(Parse({"-platform", "vnc"}).platform, "vnc");
     EXPECT_EQ(Parse({"-platform=offscreen"}).platform, "offscreen");
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
-        if (const char* old = std::getenv(name)) {
-            previous = old;
-        }
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { previous ? setenv(name, previous->c_str(), 1) : unsetenv(name); }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // Only a desktop platform without a display server is refused; Qt would abort on it.
 TEST(StartOptions, DisplayMissingOnlyForADesktopPlatformWithoutDisplay) {

@@ -4,6 +4,8 @@
 #include <numeric>
 #include <thread>
 
+#include "simulator.h"
+
 void FakeClock::Sleep(std::chrono::milliseconds duration) {
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -11,6 +13,9 @@ void FakeClock::Sleep(std::chrono::milliseconds duration) {
         released_.wait(lock, [this] { return !held_; });
     }
     std::this_thread::sleep_for(std::chrono::microseconds(duration.count() * 1000 / divisor_));
+    // The simulator answers on threads of its own; a loaded machine may not have run them
+    // yet. Whatever the program looks for after this sleep (a reply, above all) is then there.
+    Simulator::WaitAllSettled();
 }
 
 std::vector<int> FakeClock::Requests() const {

@@ -7,8 +7,9 @@
 
 #include "clock.h"
 
-// Records every requested sleep and sleeps only a small fraction of it for real, so that
-// peers on loopback still get their turn between the program's polls.
+// Records every requested sleep and sleeps only a small fraction of it for real; before it
+// returns, every simulator of the test has read and answered what it was sent, so that a reply
+// never misses its poll however busy the machine is.
 class FakeClock : public Clock {
 public:
     explicit FakeClock(int divisor = 100) : divisor_(divisor) {}

@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -91,6 +92,23 @@ void LinkPeer::Write(const std::vector<uint8_t>& bytes) {
             return;
         }
         done += static_cast<size_t>(n);
+    }
+}
+
+void LinkPeer::Stream(const std::atomic<bool>& stop) {
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    const std::vector<uint8_t> chunk(4096, 0x55);
+    while (!stop) {
+        pollfd room{fd_, POLLOUT, 0};
+        if (poll(&room, 1, 10) <= 0) {
+            continue;
+        }
+        // MSG_NOSIGNAL: the link closing its end must not kill the test.
+        const ssize_t n = ptyPath.empty() ? send(fd_, chunk.data(), chunk.size(), MSG_NOSIGNAL)
+                                          : write(fd_, chunk.data(), chunk.size());
+        if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            return;
+        }
     }
 }
 

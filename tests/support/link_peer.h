@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     // Waits up to `timeoutMs` of real time for one whole frame written by the link.
     bool ReadFrame(std::array<uint8_t, 13>& frame, int timeoutMs = 3000);
     void Write(const std::vector<uint8_t>& bytes);
+    // Writes bytes as fast as the link takes them until `stop` is set or the link is gone.
+    void Stream(const std::atomic<bool>& stop);
     // Closes the peer's end (the link sees a hang-up).
     void Close();
     std::string ptyPath;

@@ -248,6 +248,52 @@ TEST(CommonBackgroundOperation, ARefusalReplacesTheFollowUpAndTheLaterSteps) {
     EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later"}));
 }
 
+// A posted event of the page (a canvas notification) that reaches it inside a running
+// operation's wait, before or behind the dialog, neither hangs there nor starts an exchange:
+// its Run and later steps are refused, its wait returns at once, and what it asks for when
+// idle runs once the running operation is done.
+TEST(CommonBackgroundOperation, ARequestPostedIntoTheRunningWaitIsRefusedWithoutAHang) {
+    for (const bool behindDialog : {false, true}) {
+        SCOPED_TRACE(behindDialog ? "behind the dialog" : "before the dialog");
+        QWidget page;
+        CBackgroundOperation operation(&page);
+        std::atomic<bool> requestDone{false};
+        bool refused = false;
+        bool nestedRan = false;
+        std::vector<const char*> order;
+        const auto request = [&] {
+            EXPECT_TRUE(operation.InOwnWait());
+            operation.WaitForWorker();
+            refused = !operation.Run({.work = [&nestedRan](OperationSteps&) { nestedRan = true; }});
+            operation.ThenOnUi([&order] { order.push_back("refused later step"); });
+            operation.WhenIdle([&order] { order.push_back("when idle"); });
+            requestDone = true;
+        };
+        if (behindDialog) {
+            QObject::connect(&operation.Progress(), &CProgress::shownToOperator, &page,
+                             [&page, request] { QTimer::singleShot(0, &page, request); });
+        } else {
+            QTimer::singleShot(0, &page, request);
+        }
+        operation.Run({.work =
+                           [&](OperationSteps& steps) {
+                               if (behindDialog) {
+                                   steps.ShowProgress();
+                               }
+                               while (!requestDone) {
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               }
+                           },
+                       .afterLock = [&order] { order.push_back("follow-up"); }});
+        operation.ThenOnUi([&order] { order.push_back("later step"); });
+        EXPECT_FALSE(operation.InOwnWait());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(refused);
+        EXPECT_FALSE(nestedRan);
+        EXPECT_EQ(order, (std::vector<const char*>{"follow-up", "later step", "when idle"}));
+    }
+}
+
 TEST(CommonBackgroundOperation, NoFollowUpForAPageThatIsGone) {
     auto page = std::make_unique<QWidget>();
     auto operation = std::make_unique<CBackgroundOperation>(page.get());

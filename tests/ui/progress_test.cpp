@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "message_box.h"
 #include "processor_link.h"
@@ -299,6 +301,75 @@ TEST_F(ProgressTest, PageClosedWhileWorkerRunsWaitsForIt) {
     EXPECT_EQ(messages[0].text, QStringLiteral("from the worker"));
     EXPECT_EQ(messages[0].title, QStringLiteral("System information"));
     EXPECT_FALSE(followUpRan);
+}
+
+}  // namespace
+
+namespace {
+
+// A reader hears the seconds left at the start, every ten seconds and at five, not at every
+// tick of the bar.
+TEST(ProgressTexts, SecondsLeftToldAtTheStartEveryTenSecondsAndAtFive) {
+    const struct {
+        int fromSeconds;
+        std::vector<int> told;
+    } cases[] = {{30, {30, 20, 10, 5}}, {7, {7, 5}}, {5, {5}}, {1, {1}}, {25, {25, 20, 10, 5}}};
+    for (const auto& c : cases) {
+        std::vector<int> told;
+        int last = -1;
+        for (int seconds = c.fromSeconds; seconds >= 0; --seconds) {
+            // Several ticks fall in one second.
+            for (int tick = 0; tick < 5; ++tick) {
+                if (CProgress::TellsSecondsLeft(seconds, last)) {
+                    told.push_back(seconds);
+                    last = seconds;
+                }
+            }
+        }
+        EXPECT_EQ(told, c.told) << c.fromSeconds;
+    }
+}
+
+// The dialog is named by its text and its bar by its job; the countdown and, as the dialog
+// closes, the end of the operation are its description, in the language it shows.
+TEST_F(ProgressTest, NamedByItsTextAndTellsTheCountdownAndTheEnd) {
+    const struct {
+        int language;
+        const char* bar;
+        const char* left;
+        const char* done;
+    } cases[] = {{0, "Progress", "30 s left", "done"}, {1, "进度", "剩余 30 秒", "完成"}};
+    CProgress progress;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        link->language = c.language;
+        QString name, description, barName;
+        QTimer::singleShot(0, &progress, [&] {
+            QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&progress);
+            name = dialog->text(QAccessible::Name);
+            description = dialog->text(QAccessible::Description);
+            for (int i = 0; i < dialog->childCount(); ++i) {
+                if (dialog->child(i)->role() == QAccessible::ProgressBar) {
+                    barName = dialog->child(i)->text(QAccessible::Name);
+                }
+            }
+            progress.CloseProgress();
+        });
+        progress.ShowProgress(ProgressText::kChangingResolution, 30000);
+        EXPECT_EQ(name, CProgress::Text(ProgressText::kChangingResolution, c.language));
+        EXPECT_EQ(barName, QString::fromUtf8(c.bar));
+        EXPECT_EQ(description, QString::fromUtf8(c.left));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&progress)->text(QAccessible::Description),
+                  QString::fromUtf8(c.done));
+    }
+    // Without a countdown the next operation starts with nothing told.
+    QString description = QStringLiteral("unset");
+    QTimer::singleShot(0, &progress, [&] {
+        description = progress.accessibleDescription();
+        progress.CloseProgress();
+    });
+    progress.ShowProgress(ProgressText::kGettingData);
+    EXPECT_TRUE(description.isEmpty()) << description.toStdString();
 }
 
 }  // namespace

@@ -51,6 +51,9 @@ TEST(RoundButtonAccess, PressActionAndEnterClickWithoutToggling) {
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 0) << "the action returns before the click runs";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
     for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&button, &press);
@@ -62,6 +65,15 @@ TEST(RoundButtonAccess, PressActionAndEnterClickWithoutToggling) {
 
     button.setEnabled(false);
     actions->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 3);
+
+    // A press still queued when its button goes is dropped.
+    auto* gone = new CRoundButton(&style, QStringLiteral("V1"));
+    QObject::connect(gone, &QAbstractButton::clicked, [&] { ++clicks; });
+    Accessible(*gone)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    delete gone;
+    QCoreApplication::processEvents();
     EXPECT_EQ(clicks, 3);
 }
 

@@ -121,7 +121,12 @@ TEST(RoundButtonPaint, EachStateShowsItsRing) {
     EXPECT_EQ(Paint(button).pixel(ringTop), qRgb(164, 128, 128));
     button.setDown(false);
 
+    // Latched and disabled (the input in use that a rule also locks): the ring stays.
     button.setEnabled(false);
+    EXPECT_EQ(Paint(button).pixel(ringTop), qRgb(0, 255, 0));
+    EXPECT_EQ(button.StateRow(), CRoundButtonStyle::kLatchedDisabled);
+
+    button.SetLatched(false);
     const QImage disabled = Paint(button);
     EXPECT_EQ(disabled.pixel(ringTop), theme::kButtonFaceRgb);
     EXPECT_EQ(button.StateRow(), CRoundButtonStyle::kDisabled);

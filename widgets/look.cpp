@@ -1,0 +1,15 @@
+#include "look.h"
+
+namespace {
+
+bool highContrast = false;
+
+}  // namespace
+
+void SetHighContrastLook(bool on) {
+    highContrast = on;
+}
+
+bool HighContrastLook() {
+    return highContrast;
+}
