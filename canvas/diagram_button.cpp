@@ -1,4 +1,5 @@
 #include "diagram_button.h"
+#include "tile_kinds.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -34,9 +35,9 @@ QString SizeLabel(const CDiagramEntity& tile) {
 
 QString RoleWord(int role) {
     switch (role) {
-        case 1:
+        case kTileRoleOutput:
             return QStringLiteral("Out");
-        case 2:
+        case kTileRoleImage:
             return QStringLiteral("IMG");
         default:
             return {};
@@ -163,7 +164,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
     }
     const QString word = RoleWord(role);
     switch (labelStyle) {
-        case 2: {
+        case kLabelsLayer: {
             std::vector<Label> lines;
             if (!word.isEmpty()) {
                 const int number = (channel == 2 || channel == 4) ? 2 : 1;
@@ -174,7 +175,7 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
             lines.push_back({l + 5, t + 35, 0, PositionLabel(*this)});
             return lines;
         }
-        case 3: {
+        case kLabelsBoard: {
             const QChar board(static_cast<char16_t>(u'K' + boards[0]));
             return {{l, t + 5, ChannelColour(),
                      QStringLiteral("Board:[%1],CH:[%2]").arg(board).arg(channel)},
@@ -182,8 +183,8 @@ std::vector<CDiagramButton::Label> CDiagramButton::Labels(int l, int t) const {
                     {l, t + 35, 0, PositionLabel(*this)},
                     {l, t + 50, 0, QStringLiteral("Input:%1").arg(inputName)}};
         }
-        case 4:
-        case 5: {
+        case kLabelsWindow:
+        case kLabelsWindowAlike: {
             std::vector<Label> lines;
             if (!word.isEmpty()) {
                 lines.push_back(

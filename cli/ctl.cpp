@@ -14,6 +14,7 @@
 #include "ctl_settings_file.h"
 #include "ctl_setup.h"
 #include "processor_link.h"
+#include "serial_port_list.h"
 #include "trace.h"
 
 namespace {
@@ -21,6 +22,33 @@ namespace {
 int UsageError(std::ostream& err, const std::string& error) {
     err << "vuz460ctl: " << error << "\n" << CtlUsageLine();
     return kCtlUsage;
+}
+
+// The serial ports as the Communication page lists them: device path, then what the system
+// calls it and the adapter's stable name where there are.
+int PrintPorts(const CtlOptions& o, std::ostream& out) {
+    const std::vector<SerialPortEntry> ports = AvailableSerialPorts();
+    if (o.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const SerialPortEntry& port : ports) {
+            list.push_back({{"path", port.path},
+                            {"description", port.description},
+                            {"stableName", port.stableName}});
+        }
+        out << list.dump() << "\n";
+        return kCtlDone;
+    }
+    for (const SerialPortEntry& port : ports) {
+        out << port.path;
+        if (!port.description.empty()) {
+            out << " (" << port.description << ")";
+        }
+        if (!port.stableName.empty()) {
+            out << " " << port.stableName;
+        }
+        out << "\n";
+    }
+    return kCtlDone;
 }
 
 void Print(const CtlRequest& request, const CtlOutcome& outcome, std::ostream& out,
@@ -57,6 +85,9 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     if (CheckCtlRequest(request, false, error) != kCtlDone) {
         return UsageError(err, error);
     }
+    if (o.command == "ports") {
+        return PrintPorts(o, out);
+    }
     if (IsSetupCommand(o.command) && !LoadSetupFile(request, err)) {
         return kCtlUsage;
     }
@@ -84,10 +115,10 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
         LoadSettings(link);
     }
     if (!o.serial.empty()) {
-        link.useSerial = 1;
+        link.transportKind = TransportKind::kSerial;
         link.comName = o.serial;
     } else if (o.tcpPort >= 0) {
-        link.useSerial = 0;
+        link.transportKind = TransportKind::kTcp;
         link.ipText = o.tcpHost;
         link.ipAddress = o.tcpAddress;
         link.tcpPort = o.tcpPort;

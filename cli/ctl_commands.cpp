@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "codes.h"
 #include "modes.h"
+#include "picture_ranges.h"
 #include "processor_link.h"
 
 namespace {
@@ -10,12 +11,15 @@ namespace {
 const CtlArgSpec kInput{"INPUT", 0, kInputCount - 1, nullptr, true};
 const CtlArgSpec kSlot{"SLOT", 0, 3};
 const CtlArgSpec kLayer{"LAYER", 0, 1};
-const CtlArgSpec kPercent{"N", 0, 100};
+const CtlArgSpec kPercent{"N", kPictureValueRange.low, kPictureValueRange.high};
 const CtlArgSpec kWhich{"WINDOW", 0, 1, "input|output"};
 const CtlArgSpec kDevice16[] = {
     {"W", 0, 65535}, {"H", 0, 65535}, {"HSTART", 0, 65535}, {"VSTART", 0, 65535}};
-const CtlArgSpec kBorder[] = {
-    {"ENABLED", 0, 1}, {"R", 0, 255}, {"G", 0, 255}, {"B", 0, 255}, {"WIDTH", 1, 10}};
+const CtlArgSpec kBorder[] = {{"ENABLED", 0, 1},
+                              {"R", kBorderColourRange.low, kBorderColourRange.high},
+                              {"G", kBorderColourRange.low, kBorderColourRange.high},
+                              {"B", kBorderColourRange.low, kBorderColourRange.high},
+                              {"WIDTH", kBorderWidthRange.low, kBorderWidthRange.high}};
 
 std::vector<CtlArgSpec> With(std::vector<CtlArgSpec> first, const CtlArgSpec* more, int count) {
     first.insert(first.end(), more, more + count);
@@ -42,7 +46,9 @@ std::vector<CtlCommand> BuildCatalogue() {
         {"set-brightness", {kPercent}, kCmdSetBrightness},
         {"set-contrast", {kPercent}, kCmdSetContrast},
         {"set-colour", {kPercent}, kCmdSetColour},
-        {"set-output-brightness", {{"N", 0, 32}}, kCmdSetOutputBrightness},
+        {"set-output-brightness",
+         {{"N", kOutputBrightnessRange.low, kOutputBrightnessRange.high}},
+         kCmdSetOutputBrightness},
         {"set-main-layer-window", With({kWhich}, kDevice16, 4), kCmdSetMainLayerWindow},
         {"set-pip-layer-window", With({kWhich}, kDevice16, 4), kCmdSetPipLayerWindow},
         {"select-preset", {{"MEMORY", 0, 3}}, kCmdSelectPreset, kGuarded, CtlReadBack::kFull},

@@ -8,7 +8,7 @@
 
 std::string LinkWhere(const ProcessorLink& link) {
     std::ostringstream s;
-    if (link.useSerial) {
+    if (link.transportKind == TransportKind::kSerial) {
         s << "serial port " << SerialDevicePath(link.comName);
     } else {
         const uint32_t a = link.ipAddress;
@@ -41,7 +41,8 @@ std::string ConnectCtl(ProcessorLink& link, CtlReported& reported) {
     if (!Connect(link)) {
         // Connect writes its first frame only once the transport is open.
         if (reported.FramesWritten() == 0) {
-            const std::string reason = link.useSerial ? SerialRefusal(link) : "";
+            const std::string reason =
+                link.transportKind == TransportKind::kSerial ? SerialRefusal(link) : "";
             return "refused: cannot open " + LinkWhere(link) +
                    (reason.empty() ? "" : ": " + reason);
         }

@@ -87,6 +87,10 @@ std::string CtlUsage() {
          "  version                the processor's version number\n"
          "  read SUBCODE INDEX     one read request; the reply in hexadecimal\n"
          "\n"
+         "This machine (no link is opened):\n"
+         "  ports                  the serial ports found here, as the Communication page lists\n"
+         "                         them: device path, description, stable name\n"
+         "\n"
          "Commands:\n";
     for (const CtlCommand& command : CtlCatalogue()) {
         s << "  " << command.name;
@@ -122,7 +126,7 @@ std::string CtlUsage() {
          "  4 wipe left to right, 5 wipe top-left to bottom-right.\n"
          "RESOLUTION (4 is not offered):\n"
       << Numbered(kResolutionTexts, kResolutionCount, "  ") << "APPMODE:\n"
-      << Numbered(kAppModeTextsEn, kAppModeCount, "  ")
+      << Numbered(kAppModeNames, kAppModeCount, "  ")
       << "\n"
          "Exit status: 0 done, 1 bad usage, a value out of range or a refused setup file, 2 the\n"
          "link failed (refused, no answer, wrong device ID), 3 busy (Device working), 4 a setup\n"

@@ -204,6 +204,11 @@ int CheckCtlRequest(CtlRequest& request, bool serving, std::string& error) {
     if (o.command == "read") {
         specs = {{"SUBCODE", 0, 255}, {"INDEX", 0, 255}};
     } else if (IsReading(o.command)) {
+    } else if (o.command == "ports") {
+        if (serving) {
+            error = "ports lists the serial ports of the machine vuz460ctl runs on; ask it there";
+            return kCtlUsage;
+        }
     } else if (o.command == "serve") {
         if (serving) {
             error = "the server is already serving";

@@ -65,7 +65,7 @@ std::string Memories(const SetupJson& config) {
 }
 
 std::string Summary(const SetupJson& config) {
-    return std::string(AppModeText(config["appMode"].get<int>(), 0)) + ", " +
+    return std::string(AppModeName(config["appMode"].get<int>())) + ", " +
            ResolutionText(config["resolution"].get<int>()) + ", windows of " + Memories(config);
 }
 

@@ -100,7 +100,7 @@ std::vector<std::string> StatusText(const ProcessorLink& l, const CtlKnown& k) {
         lines.push_back(label + ": " + value);
     };
     if (k.status) {
-        line("App. Mode", Named(AppModeText(l.appMode, 0), l.appMode));
+        line("App. Mode", Named(AppModeName(l.appMode), l.appMode));
         line("Resolution", Named(ResolutionText(l.resolution), l.resolution));
         line("Output 4", l.out4Mode ? "1280x720_60Hz" : "same as the output");
         line("Language", l.language ? "Chinese" : "English");

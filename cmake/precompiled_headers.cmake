@@ -45,11 +45,11 @@ function(vuz_precompile_headers)
   endif()
   vuz_share_precompiled_headers(
     FIRST vuz_widgets
-    SHARERS vuz_canvas vuz_resources vuz_shell_core vuz_shell vuz_pages
+    SHARERS vuz_canvas vuz_resources vuz_ui vuz_shell vuz_pages
     HEADERS ${VUZ460_PCH_STD} ${VUZ460_PCH_QT})
   vuz_share_precompiled_headers(
     FIRST widgets_tests
-    SHARERS canvas_tests shell_tests packaging_tests pages_tests
+    SHARERS canvas_tests ui_tests shell_tests packaging_tests pages_tests
     HEADERS <gtest/gtest.h> ${VUZ460_PCH_STD} ${VUZ460_PCH_QT})
   # Programs only: with position-independent code on, a library compiles with -fPIC and a
   # program with -fPIE, and a header made for one is refused by the other.

@@ -79,7 +79,7 @@ std::vector<std::string> KeptLines(std::string text) {
 }
 
 bool SameRecord(const ProcessorLink& a, const ProcessorLink& b) {
-    return a.useSerial == b.useSerial && a.comName == b.comName && a.ipText == b.ipText &&
+    return a.transportKind == b.transportKind && a.comName == b.comName && a.ipText == b.ipText &&
            a.ipAddress == b.ipAddress && a.tcpPort == b.tcpPort && a.autoConnect == b.autoConnect &&
            a.deviceId == b.deviceId && a.language == b.language;
 }
@@ -101,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::unique_ptr<ProcessorLink> loaded(CreateProcessorLink(path));
     for (int transport = 0; transport < 2; ++transport) {
-        loaded->useSerial = loaded->useSerial ? 0 : 1;
+        loaded->transportKind = loaded->transportKind == TransportKind::kSerial
+                                    ? TransportKind::kTcp
+                                    : TransportKind::kSerial;
         SaveSettings(*loaded);
         const std::string saved = ReadFile(path);
         std::unique_ptr<ProcessorLink> again(CreateProcessorLink(path));

@@ -10,14 +10,9 @@ const char* const kResolutionTexts[kResolutionCount] = {
     "3600x600_60Hz",  "1200x1600_60Hz", "1600x1344_60Hz",
 };
 
-const char* const kAppModeTextsEn[kAppModeCount] = {
+const char* const kAppModeNames[kAppModeCount] = {
     "App.M1(Switcher)", "App.M2(2 Mosaic)", "App.M3(3 Mosaic)",
     "App.M4(4 Mosaic)", "App.M5(4 Images)", "App.M6(3 Images)",
-};
-
-const char* const kAppModeTextsZh[kAppModeCount] = {
-    "App.M1(切换器)",  "App.M2(2路拼接)", "App.M3(3路拼接)",
-    "App.M4(4路拼接)", "App.M5(4画面)",   "App.M6(3画面)",
 };
 
 int ResolutionCodeFromListPosition(int position) {
@@ -60,9 +55,9 @@ const char* ResolutionText(int code) {
     return kResolutionTexts[code];
 }
 
-const char* AppModeText(int index, int chinese) {
+const char* AppModeName(int index) {
     if (index < 0 || index >= kAppModeCount) {
         return "";
     }
-    return chinese ? kAppModeTextsZh[index] : kAppModeTextsEn[index];
+    return kAppModeNames[index];
 }

@@ -20,8 +20,9 @@ constexpr int kResolutionCount = 13;
 extern const char* const kResolutionTexts[kResolutionCount];
 
 constexpr int kAppModeCount = 6;
-extern const char* const kAppModeTextsEn[kAppModeCount];
-extern const char* const kAppModeTextsZh[kAppModeCount];
+// The names the simulator and vuz460ctl print, by `appMode` index; the program's own words
+// for the operator are in the text table.
+extern const char* const kAppModeNames[kAppModeCount];
 
 // The Advanced page's list shows every resolution code but 4; -1 for a value off the list.
 int ResolutionCodeFromListPosition(int position);
@@ -33,4 +34,4 @@ int ParseInputName(const char* text);
 // Safe lookups for values that came from the processor: "" for a code outside the table.
 const char* InputName(int code);
 const char* ResolutionText(int code);
-const char* AppModeText(int index, int chinese);
+const char* AppModeName(int index);

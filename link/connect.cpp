@@ -42,7 +42,13 @@ int OpenTransport(ProcessorLink& link) {
     // A transport left open would hold the port's exclusive lock against this very attempt.
     CloseTransport(link);
     link.serialError = 0;
-    return link.useSerial ? OpenSerial(link) : OpenNetwork(link);
+    switch (link.transportKind) {
+        case TransportKind::kSerial:
+            return OpenSerial(link);
+        case TransportKind::kTcp:
+            return OpenNetwork(link);
+    }
+    return 0;
 }
 
 int Connect(ProcessorLink& link) {

@@ -1,5 +1,6 @@
 #include "decode.h"
 
+#include "codes.h"
 #include "layer_codes.h"
 #include "modes.h"
 #include "processor_link.h"
@@ -16,14 +17,14 @@ int WindowEntry(const ProcessorLink& link, int slot) {
     return entry >= 0 && entry < 16 ? entry : -1;
 }
 
-void DecodeRect(WindowRect& rect, const uint8_t r[13]) {
+void DecodeRect(WindowRect& rect, const uint8_t r[kFrameSize]) {
     rect.hStart = Be16(r + 4);
     rect.width = Be16(r + 6);
     rect.vStart = Be16(r + 8);
     rect.height = Be16(r + 10);
 }
 
-void DecodeBorder(BorderSetting& border, const uint8_t r[13]) {
+void DecodeBorder(BorderSetting& border, const uint8_t r[kFrameSize]) {
     border.enabled = r[5];
     border.red = r[6];
     border.green = r[7];
@@ -36,7 +37,7 @@ struct CanvasSize {
 };
 
 // By resolution code; code 4 has no timing and leaves the sizes as they were.
-constexpr CanvasSize kCanvasSizes[13] = {
+constexpr CanvasSize kCanvasSizes[kResolutionCount] = {
     {1104, 800, 1104, 800},
     {2000, 1112, 1520, 1472},
     {1360, 1056, 1360, 1056},
@@ -54,7 +55,7 @@ constexpr CanvasSize kCanvasSizes[13] = {
 
 }  // namespace
 
-void DecodeStatus(ProcessorLink& link, const uint8_t r[13]) {
+void DecodeStatus(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     link.resolution = r[5];
     link.windowInput[0] = r[6] & 0x0F;
     link.windowInput[1] = r[6] >> 4;
@@ -72,14 +73,14 @@ void DecodeStatus(ProcessorLink& link, const uint8_t r[13]) {
     UpdateCanvasSizes(link);
 }
 
-void DecodePicture(ProcessorLink& link, const uint8_t r[13]) {
+void DecodePicture(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     link.brightness = r[4];
     link.contrast = r[5];
     link.colour = r[6];
     link.outputBrightness = r[7];
 }
 
-void DecodeLayerWindow(ProcessorLink& link, int slot, const uint8_t r[13]) {
+void DecodeLayerWindow(ProcessorLink& link, int slot, const uint8_t r[kFrameSize]) {
     const int layer = (r[4] >> 6) & 0x01;
     link.layerOrder = layer;
     link.windowIndex = layer;
@@ -94,7 +95,7 @@ void DecodeLayerWindow(ProcessorLink& link, int slot, const uint8_t r[13]) {
     rect.height = Be16(r + 10);
 }
 
-void DecodeInputWindow(ProcessorLink& link, const uint8_t r[13]) {
+void DecodeInputWindow(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     const int entry =
         link.windowIndex >= 0 && link.windowIndex < 4 ? WindowEntry(link, link.windowIndex) : -1;
     if (entry >= 0) {
@@ -102,7 +103,7 @@ void DecodeInputWindow(ProcessorLink& link, const uint8_t r[13]) {
     }
 }
 
-void DecodeOutputWindow(ProcessorLink& link, const uint8_t r[13]) {
+void DecodeOutputWindow(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     const int entry =
         link.windowIndex >= 0 && link.windowIndex < 4 ? WindowEntry(link, link.windowIndex) : -1;
     if (entry >= 0) {
@@ -118,29 +119,29 @@ void DecodeOutputWindow(ProcessorLink& link, const uint8_t r[13]) {
     }
 }
 
-void DecodeLedTotalSize(ProcessorLink& link, const uint8_t r[13]) {
+void DecodeLedTotalSize(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     link.ledTotalWidth = Be16(r + 4);
     link.ledTotalHeight = Be16(r + 6);
 }
 
-void DecodeUnitArea(ProcessorLink& link, const uint8_t r[13]) {
+void DecodeUnitArea(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     DecodeRect(link.unitArea, r);
 }
 
-void DecodeWindowBorder(ProcessorLink& link, const uint8_t r[13]) {
+void DecodeWindowBorder(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     if (r[4] < 4) {
         DecodeBorder(link.windowBorder[r[4]], r);
     }
 }
 
-void DecodeLayerBorder(ProcessorLink& link, const uint8_t r[13]) {
+void DecodeLayerBorder(ProcessorLink& link, const uint8_t r[kFrameSize]) {
     if (r[4] < 2) {
         DecodeBorder(link.layerBorder[r[4]], r);
     }
 }
 
 void UpdateCanvasSizes(ProcessorLink& link) {
-    if (link.resolution < 0 || link.resolution >= 13 || link.resolution == 4) {
+    if (link.resolution < 0 || link.resolution >= kResolutionCount || link.resolution == 4) {
         return;
     }
     const CanvasSize& size = kCanvasSizes[link.resolution];

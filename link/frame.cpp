@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "clock.h"
+#include "frame_thread_guard.h"
 #include "link_observer.h"
 #include "processor_link.h"
 
@@ -29,10 +30,11 @@ void DropLink(ProcessorLink& link) {
 }
 
 int WriteFrame(ProcessorLink& link, const CommandFrame& frame) {
+    CheckFrameThread(frame);
     const bool open = link.transport != nullptr;
     const int sent = open ? link.transport->Write(frame.data(), static_cast<int>(frame.size())) : 0;
     if (LinkObserver* observer = CurrentLinkObserver()) {
-        observer->FrameWritten(frame, sent == 13);
+        observer->FrameWritten(frame, sent == kFrameSize);
     }
     if (open && (sent == 0 || link.transport->HungUp())) {
         DropLink(link);
@@ -76,16 +78,16 @@ void SendBuiltFrame(ProcessorLink& link, const CommandFrame& frame) {
     SleepMs(kFramePauseMs);
 }
 
-int ReceiveReply(ProcessorLink& link, uint8_t reply[13]) {
-    std::memset(reply, 0, 13);
+int ReceiveReply(ProcessorLink& link, uint8_t reply[kFrameSize]) {
+    std::memset(reply, 0, kFrameSize);
     int gathered = 0;
     for (int attempt = 0;;) {
         // Both transports gather the same way: a reply split on the way is joined, and bytes
-        // beyond the 13 stay queued for whoever reads next.
-        const int n = ReadSome(link, reply + gathered, 13 - gathered);
+        // beyond the frame stay queued for whoever reads next.
+        const int n = ReadSome(link, reply + gathered, kFrameSize - gathered);
         gathered += n;
-        if (gathered == 13) {
-            return 13;
+        if (gathered == kFrameSize) {
+            return kFrameSize;
         }
         if (!link.transport) {
             return 0;  // closed, or just lost: nothing more can arrive

@@ -21,44 +21,51 @@ struct BorderSetting {
     uint8_t width = 0;
 };
 
+// The transports a link can open. A new one is a Transport in files of its own plus its case
+// in OpenTransport (connect.cpp) and its keys in the settings file.
+enum class TransportKind {
+    kTcp = 0,     // "SerialTcp=0": ipAddress / ipText and tcpPort
+    kSerial = 1,  // "SerialTcp=1": comName at 9600 8N1
+};
+
 // The one record of connection settings, open transport and read-back processor state.
 struct ProcessorLink {
-    int switchMode = 0;
-    int language = 0;
-    int out4Mode = 0;
-    int useSerial = 0;
-    int autoConnect = 0;
-    int connected = 0;
-    int deviceId = 0;
-    int windowIndex = 0;
-    int windowInput[4] = {};
-    int pipEnabled = 0;
-    int presetIndex = 0;
-    int brightness = 0;
-    int layerOrder = 0;
-    int windowLayer[4] = {};
-    int transitionTime = 0;
-    int transitionEffect = 0;
-    int colour = 0;
-    int contrast = 0;
-    int resolution = 0;
-    int appMode = 0;
-    int outputBrightness = 0;
-    int inputCanvasWidth = 0;
+    int switchMode = 0;  // 0 one-key switching, 1 preselect then TAKE
+    int language = 0;    // 0 English, non-zero Chinese; each status read brings the processor's
+    int out4Mode = 0;    // output 4: 0 as the output resolution, 1 1280x720 at 60 Hz
+    TransportKind transportKind = TransportKind::kTcp;  // which transport Connect opens
+    int autoConnect = 0;                                // 1: connect when the program starts
+    int connected = 0;         // 1 while a link is open and its first status read succeeded
+    int deviceId = 0;          // 1..255, byte 1 of every frame
+    int windowIndex = 0;       // selected slot 0..3: output, image or layer, by App. Mode
+    int windowInput[4] = {};   // input code per slot; 0 current, 1 preselected/previous/PIP
+    int pipEnabled = 0;        // 1: picture-in-picture on (switcher)
+    int presetIndex = 0;       // display-mode memory M1..M4 as 0..3
+    int brightness = 0;        // input brightness 0..100
+    int layerOrder = 0;        // switcher: top layer 0/1; multi-image: the stacking code
+    int windowLayer[4] = {};   // multi-image slots in stacking order, from layerOrder
+    int transitionTime = 0;    // transition time in seconds, 0..2
+    int transitionEffect = 0;  // 1 cut, 2 fade, 3..5 the three wipes
+    int colour = 0;            // 0..100
+    int contrast = 0;          // 0..100
+    int resolution = 0;        // output resolution code 0..12 (4 never used)
+    int appMode = 0;           // App. Mode index 0..5: App. Mode n is n - 1
+    int outputBrightness = 0;  // 0..32
+    int inputCanvasWidth = 0;  // drawing area of the input images, from resolution
     int inputCanvasHeight = 0;
-    int outputCanvasWidth = 0;
-    int outputCanvasHeight = 0;
-    int ledTotalWidth = 0;
+    int outputCanvasWidth = 0;   // drawing area of the output: its width plus 80
+    int outputCanvasHeight = 0;  // and its height plus 32
+    int ledTotalWidth = 0;       // LED wall size in the mosaic modes, in wall pixels
     int ledTotalHeight = 0;
-    WindowRect unitArea;
-    WindowRect inputWindow[16];
-    WindowRect outputWindow[16];
-    BorderSetting windowBorder[4];
-    BorderSetting layerBorder[2];
-    uint32_t ipAddress = 0;
-    std::string ipText;
-    std::string comName;
-    int tcpPort = 0;
+    WindowRect unitArea;            // the unit screen of the mosaic modes
+    WindowRect inputWindow[16];     // shown part of the input, by presetIndex * 4 + slot
+    WindowRect outputWindow[16];    // where it lies on the output, same index
+    BorderSetting windowBorder[4];  // borders of the multi-image windows 0..3
+    BorderSetting layerBorder[2];   // borders of the switcher's layers (0 main, 1 PIP)
+    uint32_t ipAddress = 0;         // processor IPv4 address, first octet highest
+    std::string ipText;             // the same as dotted text, as the settings file keeps it
+    std::string comName;            // serial device path or name
+    int tcpPort = 0;                // processor TCP port
     // The open serial port or TCP socket; empty while closed.
     std::unique_ptr<Transport> transport;
     // errno of the last failed serial open; 0 after a good one (read through

@@ -14,22 +14,22 @@ int Be16(const uint8_t* r) {
     return r[0] * 256 + r[1];
 }
 
-bool Accepted(const uint8_t r[13], uint8_t subCode) {
+bool Accepted(const uint8_t r[kFrameSize], uint8_t subCode) {
     return r[0] == kFrameMarker && r[3] == subCode;
 }
 
 // A complete reply with the marker and the echoed sub-code.
-bool Read(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t r[13]) {
+bool Read(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t r[kFrameSize]) {
     return ReadRequest(link, subCode, index, r) && Accepted(r, subCode);
 }
 
 }  // namespace
 
-int ReadRequest(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t reply[13]) {
+int ReadRequest(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t reply[kFrameSize]) {
     // A reply that came too late for its own request must not answer this one.
     DiscardQueued(link);
     SendBuiltFrame(link, BuildFrame(link.deviceId, kCmdReadState, subCode, index));
-    const bool complete = ReceiveReply(link, reply) == 13;
+    const bool complete = ReceiveReply(link, reply) == kFrameSize;
     if (LinkObserver* observer = CurrentLinkObserver()) {
         observer->ReplyGathered(subCode, index, reply, complete);
     }
@@ -37,7 +37,7 @@ int ReadRequest(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t rep
 }
 
 int StatusRead(ProcessorLink& link) {
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!Read(link, kReadStatus, 0, r)) {
         return 0;
     }
@@ -46,7 +46,7 @@ int StatusRead(ProcessorLink& link) {
 }
 
 int PictureRead(ProcessorLink& link) {
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!Read(link, kReadPicture, 0, r)) {
         return 0;
     }
@@ -62,7 +62,7 @@ int PictureRead(ProcessorLink& link) {
 
 int WindowPairRead(ProcessorLink& link) {
     const auto index = static_cast<uint8_t>(link.presetIndex * 4 + link.windowIndex);
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!Read(link, kReadInputWindow, index, r)) {
         return 0;
     }
@@ -76,7 +76,7 @@ int WindowPairRead(ProcessorLink& link) {
 
 int MosaicRead(ProcessorLink& link) {
     const auto index = static_cast<uint8_t>(link.presetIndex * 4 + link.windowIndex);
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!Read(link, kReadLedTotalSize, index, r)) {
         return 0;
     }
@@ -90,7 +90,7 @@ int MosaicRead(ProcessorLink& link) {
 
 int ImageWindowsRead(ProcessorLink& link) {
     const int slots = link.appMode == kThreeImageMode ? 3 : 4;
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     for (int slot = 0; slot < slots; ++slot) {
         link.windowIndex = slot;
         if (!Read(link, kReadOutputWindow, static_cast<uint8_t>(link.presetIndex * 4 + slot), r)) {
@@ -102,7 +102,7 @@ int ImageWindowsRead(ProcessorLink& link) {
 }
 
 int WindowBorderRead(ProcessorLink& link) {
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!Read(link, kReadWindowBorder, static_cast<uint8_t>(link.windowIndex), r)) {
         return 0;
     }
@@ -111,7 +111,7 @@ int WindowBorderRead(ProcessorLink& link) {
 }
 
 int LayerBorderRead(ProcessorLink& link) {
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!Read(link, kReadLayerBorder, static_cast<uint8_t>(link.windowIndex), r)) {
         return 0;
     }
@@ -120,7 +120,7 @@ int LayerBorderRead(ProcessorLink& link) {
 }
 
 int FullReadback(ProcessorLink& link) {
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!Read(link, kReadStatus, 0, r)) {
         return 0;
     }
@@ -172,7 +172,7 @@ int FullReadback(ProcessorLink& link) {
 }
 
 int ReadyProbe(ProcessorLink& link) {
-    uint8_t r[13];
+    uint8_t r[kFrameSize];
     if (!ReadRequest(link, kReadStatus, 0, r)) {
         return 0;
     }
@@ -183,8 +183,8 @@ int VersionRead(ProcessorLink& link) {
     DiscardQueued(link);
     SendBuiltFrame(link, BuildFrame(link.deviceId, kCmdReadState, kReadVersion, 0));
     SleepMs(kVersionReplyWaitMs);
-    uint8_t r[13];
-    const bool complete = ReceiveReply(link, r) == 13;
+    uint8_t r[kFrameSize];
+    const bool complete = ReceiveReply(link, r) == kFrameSize;
     if (LinkObserver* observer = CurrentLinkObserver()) {
         observer->ReplyGathered(kReadVersion, 0, r, complete);
     }

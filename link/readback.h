@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "frame.h"
+
 struct ProcessorLink;
 
 enum ReadSubCode : uint8_t {
@@ -20,8 +22,8 @@ enum ReadSubCode : uint8_t {
 
 constexpr int kVersionReplyWaitMs = 1000;
 
-// One request 0xFE: sends, pauses, receives. 1 when 13 bytes came back.
-int ReadRequest(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t reply[13]);
+// One request 0xFE: sends, pauses, receives. 1 when a whole reply came back.
+int ReadRequest(ProcessorLink& link, uint8_t subCode, uint8_t index, uint8_t reply[kFrameSize]);
 
 int StatusRead(ProcessorLink& link);
 int PictureRead(ProcessorLink& link);

@@ -76,7 +76,9 @@ ProcessorLink* CreateProcessorLink(const std::string& settingsPath) {
 }
 
 void LoadSettings(ProcessorLink& link) {
-    link.useSerial = ParseInt(Read(link, "SerialTcp").substr(0, 20)) == 1 ? 1 : 0;
+    link.transportKind = ParseInt(Read(link, "SerialTcp").substr(0, 20)) == 1
+                             ? TransportKind::kSerial
+                             : TransportKind::kTcp;
     link.comName = Read(link, "ComName");
     link.ipText = Read(link, "IP").substr(0, 20);
     link.ipAddress = ParseIpAddress(link.ipText);
@@ -88,11 +90,11 @@ void LoadSettings(ProcessorLink& link) {
 
 void SaveSettings(const ProcessorLink& link) {
     std::vector<std::pair<std::string, std::string>> entries = {
-        {"SerialTcp", std::to_string(link.useSerial)},
+        {"SerialTcp", std::to_string(static_cast<int>(link.transportKind))},
         {"ConnectFlag", std::to_string(link.autoConnect)},
         {"DeviceID", std::to_string(link.deviceId)},
     };
-    if (link.useSerial) {
+    if (link.transportKind == TransportKind::kSerial) {
         entries.emplace_back("ComName", link.comName);
     } else {
         entries.emplace_back("IP", link.ipText);

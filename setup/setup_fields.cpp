@@ -164,7 +164,7 @@ std::string SetupValueText(const SetupField& field, const SetupJson& value) {
         return text;
     }
     const int code = value.get<int>();
-    const char* name = Is(field, "appMode")       ? AppModeText(code, 0)
+    const char* name = Is(field, "appMode")       ? AppModeName(code)
                        : Is(field, "resolution")  ? ResolutionText(code)
                        : Is(field, "windowInput") ? InputName(code)
                                                   : "";

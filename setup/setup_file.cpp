@@ -50,7 +50,7 @@ bool TooDeep(const std::string& text) {
 }
 
 std::string ModeText(int appMode, int pip) {
-    std::string text = AppModeText(appMode, 0);
+    std::string text = AppModeName(appMode);
     if (appMode == 0) {
         text += pip ? " with PIP on" : " with PIP off";
     }

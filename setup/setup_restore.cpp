@@ -423,7 +423,7 @@ SetupRestore Restorer::Run() {
         const int appMode = Want("appMode");
         const std::string what =
             "resolution and App. Mode: " + std::string(ResolutionText(resolution)) + ", " +
-            AppModeText(appMode, 0);
+            AppModeName(appMode);
         if (!Send(what, kCmdSetResolutionAndMode, {resolution, appMode})) {
             return result_;
         }

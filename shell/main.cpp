@@ -1,8 +1,11 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app.h"
 #include "fontconfig_ahead.h"
+#include "frame_thread_guard.h"
 #include "look.h"
 #include "start_options.h"
 #include "trace.h"
@@ -39,6 +42,14 @@ int main(int argc, char** argv) {
     SetHighContrastLook(options.highContrast);
     // The serial trace is read live, also through a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+#ifndef NDEBUG
+    // A frame from the UI thread would freeze the window while the processor answers: a debug
+    // build stops at the first one, where the stack still shows who sent it.
+    ForbidFramesFromThread(std::this_thread::get_id(), [](const CommandFrame& frame) {
+        std::fprintf(stderr, "vuz460: command 0x%02X written from the UI thread\n", frame[2]);
+        std::abort();
+    });
+#endif
     FontconfigAhead fontconfig;
     CCVUZ460App app(argc, argv);
     fontconfig.Wait();

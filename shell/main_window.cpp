@@ -12,19 +12,20 @@
 #include "artwork.h"
 #include "clickable_picture.h"
 #include "clock.h"
-#include "colour/others.h"
+#include "colour/colour_page.h"
+#include "communication/communication_page.h"
 #include "communication/connect_failure.h"
-#include "communication/information.h"
 #include "connect.h"
 #include "dialog_units.h"
 #include "fonts.h"
 #include "message_box.h"
 #include "modes.h"
 #include "mosaic/mosaic.h"
-#include "overlap/overlap.h"
+#include "multi_image/multi_image_page.h"
 #include "processor_link.h"
 #include "readback.h"
-#include "switcher/size_set.h"
+#include "record_language.h"
+#include "switcher/switcher_page.h"
 #include "theme_colours.h"
 
 namespace {
@@ -44,10 +45,10 @@ struct PicturePlace {
 
 // The four pictures, and beneath each its caption, in the same order.
 const PicturePlace kPicturePlaces[4] = {
-    {Picture::kCommunication, "picture1106", {7, 6, 90, 79}},
-    {Picture::kControl, "picture1107", {136, 6, 89, 78}},
-    {Picture::kColour, "picture1108", {7, 116, 89, 78}},
-    {Picture::kAdvanced, "picture1109", {136, 116, 89, 78}},
+    {Picture::kCommunication, "communicationPicture", {7, 6, 90, 79}},
+    {Picture::kControl, "controlPicture", {136, 6, 89, 78}},
+    {Picture::kColour, "colourPicture", {7, 116, 89, 78}},
+    {Picture::kAdvanced, "advancedPicture", {136, 116, 89, 78}},
 };
 
 struct LabelPlace {
@@ -57,10 +58,10 @@ struct LabelPlace {
 };
 
 const LabelPlace kLabelPlaces[4] = {
-    {"label1127", {7, 85, 89, 10}, TextKey::kMainCommunication},
-    {"label1128", {136, 85, 89, 10}, TextKey::kMainControl},
-    {"label1129", {0, 194, 105, 10}, TextKey::kMainColour},
-    {"label1130", {136, 194, 89, 10}, TextKey::kMainAdvanced},
+    {"communicationLabel", {7, 85, 89, 10}, TextKey::kMainCommunication},
+    {"controlLabel", {136, 85, 89, 10}, TextKey::kMainControl},
+    {"colourLabel", {0, 194, 105, 10}, TextKey::kMainColour},
+    {"advancedLabel", {136, 194, 89, 10}, TextKey::kMainAdvanced},
 };
 
 constexpr QRect kConnectButtonRect{96, 85, 41, 32};
@@ -246,7 +247,7 @@ void CCVUZ460Dlg::CreateControls() {
     }
 
     connectButton = new CRoundButton(nullptr, this);
-    connectButton->setObjectName(QStringLiteral("button1000"));
+    connectButton->setObjectName(QStringLiteral("connectButton"));
     units.Place(connectButton, kConnectButtonRect);
     connect(connectButton, &QAbstractButton::clicked, this, &CCVUZ460Dlg::OnConnectButton);
 }
@@ -268,7 +269,11 @@ void CCVUZ460Dlg::SetCaptions(int language, bool connected) {
 
 void CCVUZ460Dlg::RunConnect() {
     operations.Run({.text = ProgressText::kConnecting,
-                    .readBack = [this] { ConnectWorker(); },
+                    .work =
+                        [this](OperationSteps& steps) {
+                            steps.ShowProgress();
+                            ConnectWorker();
+                        },
                     // Escape may have closed the dialog before the outcome was known.
                     .afterLock = [this] { SetCaptions(); }});
 }
@@ -281,7 +286,7 @@ void CCVUZ460Dlg::ConnectWorker() {
         // dialout group, most often) is mended without opening that page first.
         const int language = UiChinese() ? 1 : 0;
         QString text = UiText(TextKey::kConnectDeviceFailed, language);
-        if (theLink->useSerial != 0) {
+        if (theLink->transportKind == TransportKind::kSerial) {
             if (const QString reason = SerialFailureReason(*theLink, language != 0);
                 !reason.isEmpty()) {
                 text += QLatin1Char('\n') + reason;
@@ -292,7 +297,8 @@ void CCVUZ460Dlg::ConnectWorker() {
 }
 
 void CCVUZ460Dlg::OnConnectButton() {
-    // Decide on the outcome of a connect that Escape left running, not on a guess.
+    // Decide on the outcome of a connect that Escape left running, not on a guess: its
+    // worker holds the operator's input, but not a screen reader's press.
     operations.WaitForWorker();
     connectButton->update();
     if (theLink->connected == 1) {
@@ -333,7 +339,8 @@ void CCVUZ460Dlg::OnControl() {
     }
     readbackResult = 0;
     switcherVersion.reset();
-    operations.Run({.text = ProgressText::kGettingData, .readBack = [this] {
+    operations.Run({.text = ProgressText::kGettingData, .work = [this](OperationSteps& steps) {
+                        steps.ShowProgress();
                         readbackResult = FullReadback(*theLink);
                         // The Switcher page's version read waits a second; behind this dialog
                         // rather than with nothing on the screen before the page appears.

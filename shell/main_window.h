@@ -9,14 +9,14 @@
 #include <string>
 
 #include "artwork.h"
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "round_button.h"
 #include "text_widths_ahead.h"
 
 class ClickablePicture;
 class QLabel;
 
-// The main window, dialog 102: a launcher with four page pictures and the Connect button.
+// The main window: a launcher with four page pictures and the Connect button.
 // It creates the one ProcessorLink and, when the settings ask for it, connects before it is
 // first shown.
 class CCVUZ460Dlg : public QDialog {

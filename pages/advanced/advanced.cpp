@@ -21,6 +21,7 @@
 #include "modes.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "round_button.h"
 
 namespace {
@@ -130,9 +131,9 @@ void CAdvanced::InitControls() {
 void CAdvanced::FillAppModeList() {
     const QSignalBlocker blocker(appModeList);
     appModeList->clear();
-    const char* const* texts = theLink->language != 0 ? kAppModeTextsZh : kAppModeTextsEn;
     for (int index = 0; index < kAppModeCount; ++index) {
-        appModeList->insertItem(index, QString::fromUtf8(texts[index]));
+        appModeList->insertItem(
+            index, UiText(static_cast<TextKey>(static_cast<int>(TextKey::kAppMode1) + index)));
     }
     appModeList->setCurrentIndex(
         pendingAppMode >= 0 && pendingAppMode < kAppModeCount ? pendingAppMode : -1);
@@ -161,51 +162,53 @@ void CAdvanced::OnAppModeList(int position) {
 }
 
 void CAdvanced::OnSet() {
-    // Compare with the record only once a worker that Escape left running has ended.
-    operations.WaitForWorker();
     setButton->update();
-    ProcessorLink& link = *theLink;
-    if (pendingResolution == link.resolution && pendingAppMode == link.appMode) {
+    // Compared with the record once a worker that Escape left running has ended.
+    operations.WaitForWorker();
+    if (pendingResolution == theLink->resolution && pendingAppMode == theLink->appMode) {
         return;
     }
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
-    link.resolution = pendingResolution;
-    link.appMode = pendingAppMode;
-    link.out4Mode = 0;
-    out4FollowRadio->setChecked(true);
-    out4FixedRadio->setEnabled(Out4FixedAllowed(link.appMode));
-    pendingAction = kSetResolutionAndMode;
-    RunPendingAction(ProgressText::kChangingResolution, FixedWaitMs(kCmdSetResolutionAndMode));
+    operations.Run({.text = ProgressText::kChangingResolution,
+                    .waitMs = FixedWaitMs(kCmdSetResolutionAndMode),
+                    .work = [this](OperationSteps& steps) {
+                        ProcessorLink& link = *theLink;
+                        link.resolution = pendingResolution;
+                        link.appMode = pendingAppMode;
+                        link.out4Mode = 0;
+                        steps.OnUi([this] {
+                            out4FollowRadio->setChecked(true);
+                            out4FixedRadio->setEnabled(Out4FixedAllowed(theLink->appMode));
+                        });
+                        pendingAction = kSetResolutionAndMode;
+                        SendPendingAction(steps);
+                    }});
 }
 
 void CAdvanced::OnDeviceReset() {
-    operations.WaitForWorker();
     resetButton->update();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     // One click must not wipe a show's settings: the operator confirms first.
     if (!AskToConfirm(this, TextKey::kConfirmDeviceReset)) {
         return;
     }
-    pendingAction = kResetDevice;
     // After the wait the processor holds its defaults: the page reads and shows them, so that
     // it never offers the settings the reset wiped as the current ones.
-    auto readBack = std::make_shared<int>(0);
     operations.Run({.text = ProgressText::kInitSystem,
-                    .send = [this] { SendPendingAction(); },
                     .waitMs = FixedWaitMs(kCmdResetDevice),
-                    .readBack = [readBack] { *readBack = FullReadback(*theLink); },
-                    .afterLock =
-                        [this, readBack] {
-                            if (*readBack == 0) {
-                                ShowNoAnswerMessage(this);
-                                return;
+                    .work =
+                        [this](OperationSteps& steps) {
+                            pendingAction = kResetDevice;
+                            SendPendingAction(steps);
+                            if (FullReadback(*theLink) == 0) {
+                                steps.Refuse([this] { ShowNoAnswerMessage(this); });
                             }
-                            ShowRecord();
-                        }});
+                        },
+                    .afterLock = [this] { ShowRecord(); }});
 }
 
 void CAdvanced::ShowRecord() {
@@ -223,41 +226,44 @@ void CAdvanced::ShowRecord() {
     SetCaptions();
 }
 
-// Nothing is read back: the record keeps what Set stored until the next read-back.
-void CAdvanced::RunPendingAction(ProgressText text, int waitMs) {
-    operations.Run({.text = text, .send = [this] { SendPendingAction(); }, .waitMs = waitMs});
-}
-
-// Worker thread, inside pageLock.
-void CAdvanced::SendPendingAction() {
+// Worker thread, inside pageLock. Nothing is read back: the record keeps what Set stored until
+// the next read-back.
+void CAdvanced::SendPendingAction(OperationSteps& steps) {
+    steps.ShowProgress();
     ProcessorLink& link = *theLink;
     if (pendingAction == kSetResolutionAndMode) {
         SetResolutionAndMode(link, link.resolution, link.appMode);
     } else if (pendingAction == kResetDevice) {
         ResetDevice(link);
     }
+    steps.Wait();
 }
 
-// The language and output-4 commands go out between operations, never beside a worker's frames.
+// The language and output-4 commands are plain operations: after any worker that Escape left
+// running, never beside its frames.
 void CAdvanced::OnLanguageRadio(int chinese) {
-    operations.WaitForWorker();
-    ProcessorLink& link = *theLink;
-    if (!LinkOpen(this)) {
-        (link.language != 0 ? chineseRadio : englishRadio)->setChecked(true);
+    if (!LinkOpen(operations, this)) {
+        (theLink->language != 0 ? chineseRadio : englishRadio)->setChecked(true);
         return;
     }
-    SetLanguage(link, chinese);
-    link.language = chinese;
-    SaveLanguage(link);
-    SetCaptions();
-    FillAppModeList();
+    operations.Run({.work =
+                        [chinese](OperationSteps&) {
+                            ProcessorLink& link = *theLink;
+                            SetLanguage(link, chinese);
+                            link.language = chinese;
+                        },
+                    .afterLock =
+                        [this] {
+                            SaveLanguage(*theLink);
+                            SetCaptions();
+                            FillAppModeList();
+                        }});
 }
 
 void CAdvanced::OnOut4Radio(int mode) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         (theLink->out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
         return;
     }
-    SetOut4Resolution(*theLink, mode);
+    operations.Run({.work = [mode](OperationSteps&) { SetOut4Resolution(*theLink, mode); }});
 }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "common/page_layout.h"
 #include "round_button.h"
 
@@ -18,7 +18,7 @@ struct SetupDocument;
 struct SetupReading;
 struct SetupRestore;
 
-// The Advanced page (dialog 132): output resolution and App. Mode, device reset, output 4 and
+// The Advanced page: output resolution and App. Mode, device reset, output 4 and
 // the user-interface language.
 class CAdvanced : public QDialog {
     Q_OBJECT
@@ -49,8 +49,7 @@ private:
     void ShowRecord();
     void OnLanguageRadio(int chinese);
     void OnOut4Radio(int mode);
-    void RunPendingAction(ProgressText text, int waitMs);
-    void SendPendingAction();
+    void SendPendingAction(OperationSteps& steps);
     void CreateSetupFileGroup();
     bool ConfirmAllMemories();
     void OnSaveSetupFile();

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include "advanced.h"
+#include "background_operation.h"
 #include "clock.h"
 #include "codes.h"
 #include "common/accessible_names.h"
@@ -20,6 +21,7 @@
 #include "modes.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "setup_diff.h"
 #include "setup_difference_dialog.h"
 #include "setup_file.h"
@@ -109,7 +111,9 @@ void CAdvanced::OnSaveSetupFile() {
     auto reading = std::make_shared<SetupReading>();
     auto version = std::make_shared<int>(0);
     CProgress& progress = operations.Progress();
-    operations.Run({.text = ProgressText::kGettingData, .send = [reading, version, all, &progress] {
+    operations.Run({.text = ProgressText::kGettingData,
+                    .work = [reading, version, all, &progress](OperationSteps& steps) {
+                        steps.ShowProgress();
                         ProgressPacing pacing(progress);
                         *reading = ReadSetup(*theLink, all, pacing);
                         if (reading->outcome == SetupReading::Outcome::kDone) {
@@ -163,7 +167,9 @@ void CAdvanced::OnLoadSetupFile() {
     const bool all = allMemoriesBox->isChecked();
     auto reading = std::make_shared<SetupReading>();
     CProgress& progress = operations.Progress();
-    operations.Run({.text = ProgressText::kGettingData, .send = [reading, all, &progress] {
+    operations.Run({.text = ProgressText::kGettingData,
+                    .work = [reading, all, &progress](OperationSteps& steps) {
+                        steps.ShowProgress();
                         ProgressPacing pacing(progress);
                         *reading = ReadSetup(*theLink, all, pacing);
                     }});
@@ -190,11 +196,13 @@ void CAdvanced::ReviewRestore(std::shared_ptr<const SetupDocument> document,
     }
     auto restore = std::make_shared<SetupRestore>();
     CProgress& progress = operations.Progress();
-    operations.Run(
-        {.text = ProgressText::kProceeding, .send = [document, reading, restore, &progress] {
-             ProgressPacing pacing(progress);
-             *restore = RestoreSetup(*theLink, document->config, reading->config, pacing);
-         }});
+    operations.Run({.text = ProgressText::kProceeding,
+                    .work = [document, reading, restore, &progress](OperationSteps& steps) {
+                        steps.ShowProgress();
+                        ProgressPacing pacing(progress);
+                        *restore =
+                            RestoreSetup(*theLink, document->config, reading->config, pacing);
+                    }});
     operations.ThenOnUi([this, restore] {
         RefreshFromRecord();
         ShowRestoreResult(*restore);

@@ -7,7 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "ui_text.h"
+#include "record_language.h"
 
 namespace {
 

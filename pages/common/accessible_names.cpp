@@ -1,4 +1,5 @@
 #include "accessible_names.h"
+#include "record_language.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "busy_check.h"
 
+#include "background_operation.h"
 #include "message_box.h"
 #include "page_messages.h"
 #include "processor_link.h"
@@ -15,7 +16,8 @@ void ShowNoAnswerMessage(QWidget* page) {
     }
 }
 
-bool LinkOpen(QWidget* page) {
+bool LinkOpen(CBackgroundOperation& operations, QWidget* page) {
+    operations.WaitForWorker();
     if (theLink->connected != 0) {
         return true;
     }
@@ -23,16 +25,19 @@ bool LinkOpen(QWidget* page) {
     return false;
 }
 
-bool ProcessorReady(QWidget* page, const std::function<void()>& restore, RestoreOrder order) {
+bool ProcessorReady(OperationSteps& steps, QWidget* page, std::function<void()> restore,
+                    RestoreOrder order) {
     if (theLink->connected != 0 && ReadyProbe(*theLink)) {
         return true;
     }
-    if (restore && order == RestoreOrder::kBeforeMessage) {
-        restore();
-    }
-    ShowNoAnswerMessage(page);
-    if (restore && order == RestoreOrder::kAfterMessage) {
-        restore();
-    }
+    steps.Refuse([page, restore = std::move(restore), order] {
+        if (restore && order == RestoreOrder::kBeforeMessage) {
+            restore();
+        }
+        ShowNoAnswerMessage(page);
+        if (restore && order == RestoreOrder::kAfterMessage) {
+            restore();
+        }
+    });
     return false;
 }

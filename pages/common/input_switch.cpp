@@ -14,8 +14,8 @@
 #include "page_messages.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "round_button.h"
-#include "ui_text.h"
 
 CInputSwitch::CInputSwitch(CRoundButtonStyle& style, QWidget* page,
                            CBackgroundOperation& operations, Options options)
@@ -56,56 +56,60 @@ bool CInputSwitch::PipOn() const {
 }
 
 void CInputSwitch::OnInputButton(int code) {
-    operations.WaitForWorker();
-    ProcessorLink& link = *theLink;
-    if (code == link.windowInput[0]) {
-        return;
-    }
-    if (!ProcessorReady(page, [this] { UpdateInputIndicators(); })) {
-        return;
-    }
-    if (PipOn()) {
-        SetLayerInput(link, 0, code);
-        link.windowInput[0] = code;
-    } else if (link.switchMode == 0) {
-        SelectInput(link, code);
-        link.windowInput[1] = link.windowInput[0];
-        link.windowInput[0] = code;
-    } else {
-        if (code == link.windowInput[1]) {
-            UpdateInputIndicators();
-            return;
-        }
-        // In preselect mode the same command only preselects.
-        SelectInput(link, code);
-        link.windowInput[1] = code;
-    }
-    PageOperation operation{.text = ProgressText::kSwitchingInput,
-                            .waitMs = FixedWaitMs(kCmdSelectInput)};
-    if (options.statusReadAfterSwitch) {
-        operation.readBack = [] { StatusRead(*theLink); };
-        operation.afterLock = [this] { UpdateInputIndicators(); };
-    }
-    operations.Run(std::move(operation));
-    operations.ThenOnUi([this] { UpdateInputIndicators(); });
+    operations.Run({.text = ProgressText::kSwitchingInput,
+                    .waitMs = FixedWaitMs(kCmdSelectInput),
+                    .work =
+                        [this, code](OperationSteps& steps) {
+                            ProcessorLink& link = *theLink;
+                            if (code == link.windowInput[0]) {
+                                steps.Refuse({});
+                                return;
+                            }
+                            if (!ProcessorReady(steps, page, [this] { UpdateInputIndicators(); })) {
+                                return;
+                            }
+                            if (PipOn()) {
+                                SetLayerInput(link, 0, code);
+                                link.windowInput[0] = code;
+                            } else if (link.switchMode == 0) {
+                                SelectInput(link, code);
+                                link.windowInput[1] = link.windowInput[0];
+                                link.windowInput[0] = code;
+                            } else {
+                                if (code == link.windowInput[1]) {
+                                    steps.Refuse([this] { UpdateInputIndicators(); });
+                                    return;
+                                }
+                                // In preselect mode the same command only preselects.
+                                SelectInput(link, code);
+                                link.windowInput[1] = code;
+                            }
+                            steps.Wait();
+                            if (options.statusReadAfterSwitch) {
+                                StatusRead(link);
+                            }
+                        },
+                    .afterLock = [this] { UpdateInputIndicators(); }});
 }
 
 void CInputSwitch::OnTake() {
-    operations.WaitForWorker();
     takeButton->SetLatched(true);
     takeButton->repaint();
-    if (!ProcessorReady(page)) {
-        return;
-    }
-    if (theLink->switchMode == 0) {
-        return;
-    }
     operations.Run({.text = ProgressText::kProceeding,
-                    .send = [] { Take(*theLink); },
                     .waitMs = FixedWaitMs(kCmdTake),
-                    .readBack =
-                        [] {
+                    .work =
+                        [this](OperationSteps& steps) {
+                            if (!ProcessorReady(steps, page)) {
+                                return;
+                            }
                             ProcessorLink& link = *theLink;
+                            if (link.switchMode == 0) {
+                                steps.Refuse({});
+                                return;
+                            }
+                            steps.ShowProgress();
+                            Take(link);
+                            steps.Wait();
                             std::swap(link.windowInput[0], link.windowInput[1]);
                             StatusRead(link);
                         },
@@ -113,62 +117,68 @@ void CInputSwitch::OnTake() {
 }
 
 void CInputSwitch::OnAuto() {
-    operations.WaitForWorker();
     autoButton->SetLatched(false);
     autoButton->repaint();
-    if (!ProcessorReady(
-            page, [this] { autoButton->SetLatched(false); }, RestoreOrder::kBeforeMessage)) {
-        return;
-    }
-    if (theLink->windowInput[0] != kInputVga) {
-        ShowVgaOnlyMessage(page);
-        return;
-    }
     operations.Run({.text = ProgressText::kVgaChecking,
-                    .send = [] { VgaAutoAdjust(*theLink); },
-                    .waitMs = FixedWaitMs(kCmdVgaAutoAdjust)});
+                    .waitMs = FixedWaitMs(kCmdVgaAutoAdjust),
+                    .work = [this](OperationSteps& steps) {
+                        if (!ProcessorReady(
+                                steps, page, [this] { autoButton->SetLatched(false); },
+                                RestoreOrder::kBeforeMessage)) {
+                            return;
+                        }
+                        if (theLink->windowInput[0] != kInputVga) {
+                            steps.Refuse([this] { ShowVgaOnlyMessage(page); });
+                            return;
+                        }
+                        steps.ShowProgress();
+                        VgaAutoAdjust(*theLink);
+                        steps.Wait();
+                    }});
 }
 
 void CInputSwitch::OnOneKeySwitch() {
-    operations.WaitForWorker();
-    if (!ProcessorReady(page, [this] { CheckRadiosFromRecord(); })) {
-        return;
-    }
-    SetSwitchMode(*theLink, 0);
-    theLink->switchMode = 0;
-    if (options.modeChanged) {
-        options.modeChanged();
-    } else {
-        ShowAutoOrTake();
-    }
-    UpdateInputIndicators();
+    operations.Run({.work =
+                        [this](OperationSteps& steps) {
+                            if (!ProcessorReady(steps, page, [this] { CheckRadiosFromRecord(); })) {
+                                return;
+                            }
+                            SetSwitchMode(*theLink, 0);
+                            theLink->switchMode = 0;
+                        },
+                    .afterLock = [this] { FollowSwitchMode(); }});
 }
 
 void CInputSwitch::OnPreselectSwitch() {
-    operations.WaitForWorker();
-    if (!ProcessorReady(page, [this] { CheckRadiosFromRecord(); })) {
-        return;
-    }
     operations.Run({.text = ProgressText::kProceeding,
-                    .send = [] { SetSwitchMode(*theLink, 1); },
                     .waitMs = SwitchModeWaitMs(1),
-                    .readBack =
-                        [] {
+                    .work =
+                        [this](OperationSteps& steps) {
+                            if (!ProcessorReady(steps, page, [this] { CheckRadiosFromRecord(); })) {
+                                return;
+                            }
+                            steps.ShowProgress();
+                            SetSwitchMode(*theLink, 1);
+                            steps.Wait();
                             theLink->switchMode = 1;
                             // The processor's own report may replace the mode just set.
                             StatusRead(*theLink);
                         },
                     .afterLock =
                         [this] {
-                            if (options.modeChanged) {
-                                options.modeChanged();
-                            } else {
-                                ShowAutoOrTake();
-                            }
-                            UpdateInputIndicators();
+                            FollowSwitchMode();
                             // The radios too say what the processor reported, not the click.
                             CheckRadiosFromRecord();
                         }});
+}
+
+void CInputSwitch::FollowSwitchMode() {
+    if (options.modeChanged) {
+        options.modeChanged();
+    } else {
+        ShowAutoOrTake();
+    }
+    UpdateInputIndicators();
 }
 
 void CInputSwitch::UpdateInputIndicators() {

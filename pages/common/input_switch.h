@@ -65,6 +65,8 @@ public:
 
 private:
     bool PipOn() const;
+    // AUTO or TAKE and the indicators after the switch mode changed.
+    void FollowSwitchMode();
 
     QWidget* page;
     CBackgroundOperation& operations;

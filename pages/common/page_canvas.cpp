@@ -5,7 +5,7 @@
 #include "accessible_names.h"
 #include "codes.h"
 #include "diagram_button.h"
-#include "ui_text.h"
+#include "record_language.h"
 #include "window_geometry.h"
 
 namespace {
@@ -66,7 +66,7 @@ void CPageCanvas::SetSplitAreaToPixelSize(CDiagramButton* tile) const {
     tile->splitAreaHeight = static_cast<std::uint16_t>(pixelHeight);
 }
 
-CDiagramButton* CPageCanvas::AddTile(int channel, int labelStyle, int role) {
+CDiagramButton* CPageCanvas::AddTile(int channel, TileLabelStyle labelStyle, TileRole role) {
     auto* tile = new CDiagramButton;
     tile->penColor = 0;
     tile->originX = kHStartOffset;

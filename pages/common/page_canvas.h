@@ -5,9 +5,10 @@
 #include <map>
 
 #include "canvas_notify.h"
-#include "d_editor.h"
 #include "diagram_entity_container.h"
 #include "processor_link.h"
+#include "sectioned_canvas.h"
+#include "tile_kinds.h"
 
 class CDiagramButton;
 class QLabel;
@@ -30,7 +31,7 @@ public:
 
     // A tile with penColor 0, origin 32, 8, device values 0 and a placeholder rectangle that
     // the page's first placement replaces. The container owns it.
-    CDiagramButton* AddTile(int channel, int labelStyle, int role);
+    CDiagramButton* AddTile(int channel, TileLabelStyle labelStyle, TileRole role);
 
     // The tile's split area becomes the canvas pixel size, as the Multi-image page's tiles have.
     void SetSplitAreaToPixelSize(CDiagramButton* tile) const;

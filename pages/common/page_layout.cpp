@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "dialog_units.h"
+#include "record_language.h"
 
 void CPageLayout::Add(std::initializer_list<ControlPlace> more) {
     places.insert(places.end(), more.begin(), more.end());

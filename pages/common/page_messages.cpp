@@ -13,3 +13,7 @@ void ShowOutOfRangeMessage(QWidget* page) {
 void ShowVgaOnlyMessage(QWidget* page) {
     ShowMessage(page, TextKey::kVgaOnly);
 }
+
+void ShowPictureValueOutOfRangeMessage(QWidget* page) {
+    ShowMessage(page, TextKey::kColourOutOfRange);
+}

@@ -10,8 +10,8 @@
 #include "page_buttons.h"
 #include "processor_link.h"
 #include "readback.h"
+#include "record_language.h"
 #include "round_button.h"
-#include "ui_text.h"
 
 constexpr int kPresets = 4;
 
@@ -31,40 +31,42 @@ CPresetRow::CPresetRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOpera
 }
 
 void CPresetRow::OnPreset(int m) {
-    operations.WaitForWorker();
-    if (!LinkOpen(page)) {
+    if (!LinkOpen(operations, page)) {
         HighlightPreset(theLink->presetIndex);
         return;
     }
-    if (options.probe && !ProcessorReady(
-                             page, [this] { HighlightPreset(theLink->presetIndex); },
-                             RestoreOrder::kBeforeMessage)) {
-        return;
-    }
-    theLink->presetIndex = m;
-    HighlightPreset(m);
-    Recall(m);
+    Recall(m, [this, m](OperationSteps& steps) {
+        if (options.probe && !ProcessorReady(
+                                 steps, page, [this] { HighlightPreset(theLink->presetIndex); },
+                                 RestoreOrder::kBeforeMessage)) {
+            return;
+        }
+        theLink->presetIndex = m;
+        steps.OnUi([this, m] { HighlightPreset(m); });
+    });
 }
 
-void CPresetRow::Recall(int m) {
-    // Written by the worker, read by the follow-up once the worker has finished.
-    auto readBack = std::make_shared<int>(0);
+void CPresetRow::Recall(int m, std::function<void(OperationSteps&)> first) {
     operations.Run({.text = ProgressText::kGettingData,
-                    .send = [m] { SelectPreset(*theLink, m); },
                     .waitMs = options.waitMs(),
-                    .readBack = [readBack] { *readBack = FullReadback(*theLink); },
-                    .afterLock =
-                        [this, readBack] {
+                    .work =
+                        [this, m, first = std::move(first)](OperationSteps& steps) {
+                            if (first) {
+                                first(steps);
+                                if (steps.Refused()) {
+                                    return;
+                                }
+                            }
+                            steps.ShowProgress();
+                            SelectPreset(*theLink, m);
+                            steps.Wait();
                             // A page refreshed from a read-back that failed part way would show
                             // a layout the processor may no longer hold, as if it were current.
-                            if (*readBack == 0) {
-                                ShowNoAnswerMessage(page);
-                                return;
+                            if (FullReadback(*theLink) == 0) {
+                                steps.Refuse([this] { ShowNoAnswerMessage(page); });
                             }
-                            if (options.refreshPage) {
-                                options.refreshPage();
-                            }
-                        }});
+                        },
+                    .afterLock = options.refreshPage});
 }
 
 void CPresetRow::HighlightPreset(int m) {

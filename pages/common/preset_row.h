@@ -5,6 +5,7 @@
 #include "highlight_group.h"
 
 class CBackgroundOperation;
+class OperationSteps;
 class QLabel;
 class QWidget;
 struct CRoundButtonStyle;
@@ -33,7 +34,9 @@ public:
 
     void OnPreset(int m);
     // The recall alone, for a memory already chosen: 0x10, the wait, FullReadback, refresh.
-    void Recall(int m);
+    // `first` runs on the worker before it (a busy check, an output selection); when it
+    // refuses, nothing more is sent.
+    void Recall(int m, std::function<void(OperationSteps&)> first = {});
     // Shows the buttons (where the page lets them show) and latches M(m + 1).
     void HighlightPreset(int m);
     void SetCaptions();

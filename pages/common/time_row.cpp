@@ -7,8 +7,8 @@
 #include "busy_check.h"
 #include "page_buttons.h"
 #include "processor_link.h"
+#include "record_language.h"
 #include "round_button.h"
-#include "ui_text.h"
 
 constexpr int kTimes = 3;
 
@@ -26,14 +26,16 @@ CTimeRow::CTimeRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation
 }
 
 void CTimeRow::OnTransitionTime(int t) {
-    operations.WaitForWorker();
-    if (!LinkOpen(page)) {
+    if (!LinkOpen(operations, page)) {
         HighlightTime(theLink->transitionTime);
         return;
     }
-    theLink->transitionTime = t;
-    sendTransition();
-    HighlightTime(t);
+    operations.Run({.work =
+                        [this, t](OperationSteps&) {
+                            theLink->transitionTime = t;
+                            sendTransition();
+                        },
+                    .afterLock = [this, t] { HighlightTime(t); }});
 }
 
 void CTimeRow::HighlightTime(int t) {

@@ -10,11 +10,13 @@ class QWidget;
 struct CRoundButtonStyle;
 
 // The transition-time buttons 0S, 1S, 2S under "切换时间" / "Switch Time": a press stores the
-// time, sends the page's transition command from the UI thread (no busy check, no progress)
-// and latches the button; while the link is lost it asks to open the communication instead.
+// time, sends the page's transition command as a plain operation (no busy check, no progress
+// dialog) and latches the button; while the link is lost it asks to open the communication
+// instead.
 class CTimeRow {
 public:
-    // `sendTransition` sends command 0x03 with the time just stored in the record.
+    // `sendTransition` sends command 0x03 with the time just stored in the record; it runs on
+    // the worker.
     CTimeRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation& operations,
              std::function<void()> sendTransition);
 

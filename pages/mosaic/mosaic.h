@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "common/geometry_row.h"
 #include "common/highlight_group.h"
 #include "common/input_switch.h"

@@ -3,7 +3,7 @@
 #include "common/accessible_names.h"
 #include "mosaic/mosaic.h"
 #include "processor_link.h"
-#include "ui_text.h"
+#include "record_language.h"
 
 void Mosaic::SetCaptions() {
     const TextKey titles[3] = {TextKey::kMosaicTitle2, TextKey::kMosaicTitle3,

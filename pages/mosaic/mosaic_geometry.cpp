@@ -7,7 +7,7 @@
 #include "mosaic/mosaic.h"
 #include "processor_link.h"
 
-// Every command here goes out from the UI thread, with no probe and no progress: the
+// Every command here is a plain operation, with no probe and no progress dialog: the
 // processor takes the values as they come. A refused save stores and sends nothing and keeps
 // what the operator typed, with the marker, for correcting.
 
@@ -51,110 +51,141 @@ void Mosaic::RefreshReferenceValues() {
 }
 
 void Mosaic::OnSaveLedTotal() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kLedTotal);
     const int width = row.Value(0);
     const int height = row.Value(1);
-    ProcessorLink& link = *theLink;
-    if (!LedTotalFits(width, height, link, pageMode)) {
-        ShowOutOfRangeMessage(this);
-        return;
-    }
-    link.ledTotalWidth = width;
-    link.ledTotalHeight = height;
-    SetLedTotalSize(link, width, height);
-    row.SetValue(0, link.ledTotalWidth);
-    row.SetValue(1, link.ledTotalHeight);
-    row.SetMarkerVisible(false);
-    RefreshReferenceValues();
+    operations.Run({.work =
+                        [this, width, height](OperationSteps& steps) {
+                            ProcessorLink& link = *theLink;
+                            if (!LedTotalFits(width, height, link, pageMode)) {
+                                steps.Refuse([this] { ShowOutOfRangeMessage(this); });
+                                return;
+                            }
+                            link.ledTotalWidth = width;
+                            link.ledTotalHeight = height;
+                            SetLedTotalSize(link, width, height);
+                        },
+                    .afterLock =
+                        [this, &row] {
+                            row.SetValue(0, theLink->ledTotalWidth);
+                            row.SetValue(1, theLink->ledTotalHeight);
+                            row.SetMarkerVisible(false);
+                            RefreshReferenceValues();
+                        }});
 }
 
 void Mosaic::OnSaveUnitArea() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kUnitArea);
     const EnteredWindow unit = row.Read();
-    ProcessorLink& link = *theLink;
-    if (!UnitAreaFits(unit, link)) {
-        ShowOutOfRangeMessage(this);
-        return;
-    }
-    // The unit screen is given in wall pixels: its starts carry no offsets.
-    link.unitArea = {unit.width, unit.height, unit.hStart, unit.vStart};
-    SetUnitArea(link, link.unitArea);
-    const WindowRect& stored = link.unitArea;
-    row.Write({stored.width, stored.height, stored.hStart, stored.vStart});
-    row.SetMarkerVisible(false);
-    RefreshReferenceValues();
+    operations.Run({.work =
+                        [this, unit](OperationSteps& steps) {
+                            ProcessorLink& link = *theLink;
+                            if (!UnitAreaFits(unit, link)) {
+                                steps.Refuse([this] { ShowOutOfRangeMessage(this); });
+                                return;
+                            }
+                            // The unit screen is given in wall pixels: its starts carry no
+                            // offsets.
+                            link.unitArea = {unit.width, unit.height, unit.hStart, unit.vStart};
+                            SetUnitArea(link, link.unitArea);
+                        },
+                    .afterLock =
+                        [this, &row] {
+                            const WindowRect& stored = theLink->unitArea;
+                            row.Write({stored.width, stored.height, stored.hStart, stored.vStart});
+                            row.SetMarkerVisible(false);
+                            RefreshReferenceValues();
+                        }});
 }
 
 void Mosaic::OnSaveInputWindow() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kInputWindow);
     const EnteredWindow window = row.Read();
-    ProcessorLink& link = *theLink;
-    if (!InputWindowFits(window, link)) {
-        ShowOutOfRangeMessage(this);
-        return;
-    }
-    const int slot = MosaicSlot(link);
-    link.inputWindow[slot] = ToStored(window);
-    SetInputWindow(link, link.windowIndex, link.inputWindow[slot]);
-    PlaceInputTile();
-    row.Write(ToEntered(link.inputWindow[slot]));
-    row.SetMarkerVisible(false);
+    operations.Run({.work =
+                        [this, window](OperationSteps& steps) {
+                            ProcessorLink& link = *theLink;
+                            if (!InputWindowFits(window, link)) {
+                                steps.Refuse([this] { ShowOutOfRangeMessage(this); });
+                                return;
+                            }
+                            const int slot = MosaicSlot(link);
+                            link.inputWindow[slot] = ToStored(window);
+                            SetInputWindow(link, link.windowIndex, link.inputWindow[slot]);
+                        },
+                    .afterLock =
+                        [this, &row] {
+                            PlaceInputTile();
+                            row.Write(ToEntered(theLink->inputWindow[MosaicSlot(*theLink)]));
+                            row.SetMarkerVisible(false);
+                        }});
 }
 
 void Mosaic::OnSaveOutputWindow() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kOutputWindow);
     const EnteredWindow window = row.Read();
-    ProcessorLink& link = *theLink;
-    if (!OutputWindowFits(window, link)) {
-        ShowOutOfRangeMessage(this);
-        return;
-    }
-    const int slot = MosaicSlot(link);
-    link.outputWindow[slot] = ToStored(window);
-    SetOutputWindow(link, link.windowIndex, link.outputWindow[slot]);
-    PlaceOutputTile();
-    row.Write(ToEntered(link.outputWindow[slot]));
-    row.SetMarkerVisible(false);
+    operations.Run({.work =
+                        [this, window](OperationSteps& steps) {
+                            ProcessorLink& link = *theLink;
+                            if (!OutputWindowFits(window, link)) {
+                                steps.Refuse([this] { ShowOutOfRangeMessage(this); });
+                                return;
+                            }
+                            const int slot = MosaicSlot(link);
+                            link.outputWindow[slot] = ToStored(window);
+                            SetOutputWindow(link, link.windowIndex, link.outputWindow[slot]);
+                        },
+                    .afterLock =
+                        [this, &row] {
+                            PlaceOutputTile();
+                            row.Write(ToEntered(theLink->outputWindow[MosaicSlot(*theLink)]));
+                            row.SetMarkerVisible(false);
+                        }});
 }
 
 void Mosaic::OnAutoCalculation() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     autoCalculationButton->SetLatched(true);
-    ProcessorLink& link = *theLink;
-    MosaicWindows calculated;
-    if (!CalculateWindows(link, calculated)) {
-        // A wall without width or height has no shares to give the output.
-        ShowOutOfRangeMessage(this);
-        return;
-    }
-    // The processor calculates the same windows itself; no window commands follow.
-    AutoCalculate(link);
-    const int slot = MosaicSlot(link);
-    link.inputWindow[slot] = ToStored(calculated.input);
-    link.outputWindow[slot] = ToStored(calculated.output);
-    WriteWindowFields();
-    Geometry(kInputWindow).SetMarkerVisible(false);
-    Geometry(kOutputWindow).SetMarkerVisible(false);
-    PlaceInputTile();
-    PlaceOutputTile();
-    ShowReferenceValues({ToEntered(link.inputWindow[slot]), ToEntered(link.outputWindow[slot])});
+    operations.Run({.work =
+                        [this](OperationSteps& steps) {
+                            ProcessorLink& link = *theLink;
+                            MosaicWindows calculated;
+                            if (!CalculateWindows(link, calculated)) {
+                                // A wall without width or height has no shares to give the
+                                // output.
+                                steps.Refuse([this] { ShowOutOfRangeMessage(this); });
+                                return;
+                            }
+                            // The processor calculates the same windows itself; no window
+                            // commands follow.
+                            AutoCalculate(link);
+                            const int slot = MosaicSlot(link);
+                            link.inputWindow[slot] = ToStored(calculated.input);
+                            link.outputWindow[slot] = ToStored(calculated.output);
+                        },
+                    .afterLock =
+                        [this] {
+                            const ProcessorLink& link = *theLink;
+                            const int slot = MosaicSlot(link);
+                            WriteWindowFields();
+                            Geometry(kInputWindow).SetMarkerVisible(false);
+                            Geometry(kOutputWindow).SetMarkerVisible(false);
+                            PlaceInputTile();
+                            PlaceOutputTile();
+                            ShowReferenceValues({ToEntered(link.inputWindow[slot]),
+                                                 ToEntered(link.outputWindow[slot])});
+                        }});
 }

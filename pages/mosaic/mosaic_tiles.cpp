@@ -3,15 +3,9 @@
 #include "diagram_button.h"
 #include "mosaic/mosaic.h"
 #include "processor_link.h"
-
-namespace {
+#include "tile_kinds.h"
 
 // Tiles name the output they belong to, with size and position beneath.
-constexpr int kRoleOutput = 1;
-constexpr int kLabelStyle = 4;
-
-}  // namespace
-
 void Mosaic::SetUpCanvases() {
     inputCanvas.Create(this, inputFrame->geometry());
     outputCanvas.Create(this, outputFrame->geometry());
@@ -21,8 +15,8 @@ void Mosaic::SetUpCanvases() {
     for (CPageCanvas* canvas : {&inputCanvas, &outputCanvas}) {
         canvas->DescribeTiles([](const CDiagramEntity&) { return theLink->windowInput[0]; });
     }
-    inputTile = inputCanvas.AddTile(1, kLabelStyle, kRoleOutput);
-    outputTile = outputCanvas.AddTile(1, kLabelStyle, kRoleOutput);
+    inputTile = inputCanvas.AddTile(1, kLabelsWindow, kTileRoleOutput);
+    outputTile = outputCanvas.AddTile(1, kLabelsWindow, kTileRoleOutput);
     SetTileScales();
     // On this page the tiles only display what the numbers say.
     inputCanvas.editor.setEnabled(false);

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "processor_link.h"
-
 namespace {
 
 struct TextEntry {
@@ -153,6 +151,12 @@ constexpr TextEntry kTexts[] = {
     {TextKey::kImage4SignalInput, "画面4信号源", "IMG4 Signal Input"},
     {TextKey::kFourImagesTitle, "应用模式5（4画面）", "App. Mode5(4 Images）"},
     {TextKey::kThreeImagesTitle, "应用模式6（3画面）", "App. Mode6(3 Images）"},
+    {TextKey::kAppMode1, "App.M1(切换器)", "App.M1(Switcher)"},
+    {TextKey::kAppMode2, "App.M2(2路拼接)", "App.M2(2 Mosaic)"},
+    {TextKey::kAppMode3, "App.M3(3路拼接)", "App.M3(3 Mosaic)"},
+    {TextKey::kAppMode4, "App.M4(4路拼接)", "App.M4(4 Mosaic)"},
+    {TextKey::kAppMode5, "App.M5(4画面)", "App.M5(4 Images)"},
+    {TextKey::kAppMode6, "App.M6(3画面)", "App.M6(3 Images)"},
 
     {TextKey::kSetupGroup, "设置文件", "Setup file"},
     {TextKey::kSetupSave, "保存到文件…", "Save to file…"},
@@ -214,12 +218,4 @@ static_assert(TableInKeyOrder(), "kTexts must list every TextKey once, in declar
 QString UiText(TextKey key, int language) {
     const TextEntry& entry = kTexts[static_cast<std::size_t>(key)];
     return QString::fromUtf8(language != 0 ? entry.chinese : entry.english);
-}
-
-QString UiText(TextKey key) {
-    return UiText(key, UiChinese() ? 1 : 0);
-}
-
-bool UiChinese() {
-    return theLink != nullptr && theLink->language != 0;
 }

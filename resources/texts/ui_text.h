@@ -142,6 +142,13 @@ enum class TextKey {
     kFourImagesTitle,
     kThreeImagesTitle,
 
+    // The App. Modes as the Advanced page lists them, App.M1 .. App.M6.
+    kAppMode1,
+    kAppMode2,
+    kAppMode3,
+    kAppMode4,
+    kAppMode5,
+    kAppMode6,
     // Setup files, on the Advanced page.
     kSetupGroup,
     kSetupSave,
@@ -177,9 +184,6 @@ enum class TextKey {
     kCount
 };
 
-// The text in a language: non-zero is Chinese.
+// The text in a language: non-zero is Chinese. The caller says which (record_language.h in
+// ui/ gives the record's).
 QString UiText(TextKey key, int language);
-// The text in the language theLink holds at the moment of the call (English without a link).
-QString UiText(TextKey key);
-// Whether theLink's language is Chinese at the moment.
-bool UiChinese();

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "canvas_notify.h"
-#include "d_editor.h"
 #include "diagram_button.h"
 #include "diagram_entity_container.h"
+#include "sectioned_canvas.h"
 
 // What a page sees of one notification: the list, the code and the tiles' device values at the
 // moment the page handles it.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "d_editor.h"
 #include "diagram_button.h"
 #include "diagram_entity_container.h"
+#include "sectioned_canvas.h"
 
 namespace {
 

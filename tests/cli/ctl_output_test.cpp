@@ -10,6 +10,7 @@
 #include "ctl_connect.h"
 #include "ctl_fixture.h"
 #include "processor_link.h"
+#include "serial_port_list.h"
 
 namespace {
 
@@ -304,11 +305,35 @@ TEST(CtlSerialRefusal, NamesTheCauseAndTheDialoutGroup) {
         {0, ""},
     };
     ProcessorLink link;
-    link.useSerial = 1;
+    link.transportKind = TransportKind::kSerial;
     for (const auto& [error, reason] : cases) {
         link.serialError = error;
         EXPECT_EQ(SerialRefusal(link), reason) << error;
     }
+}
+
+// `ports` lists what the Communication page lists, without opening any link, also where no
+// settings file names a transport.
+TEST(CtlPorts, ListsTheSerialPortsAsTheCommunicationPageDoes) {
+    SetSerialPortSource([] {
+        return std::vector<SerialPortEntry>{
+            {"/dev/ttyS0", "16550A", ""},
+            {"/dev/ttyUSB0", "FT232R USB UART", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0"},
+        };
+    });
+    const CtlResult text = RunTool({"ports"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.out,
+              "/dev/ttyS0 (16550A)\n"
+              "/dev/ttyUSB0 (FT232R USB UART) /dev/serial/by-id/usb-FTDI_FT232R-if00-port0\n");
+
+    const CtlResult json = RunTool({"ports", "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    const nlohmann::json list = nlohmann::json::parse(json.out);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]["path"], "/dev/ttyUSB0");
+    EXPECT_EQ(list[1]["stableName"], "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+    SetSerialPortSource(nullptr);
 }
 
 }  // namespace

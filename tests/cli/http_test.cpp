@@ -33,7 +33,7 @@ public:
     }
 
     void Start(std::string token = kToken, CtlHttpLimits limits = {}) {
-        link_.useSerial = 0;
+        link_.transportKind = TransportKind::kTcp;
         link_.ipAddress = INADDR_LOOPBACK;
         link_.tcpPort = simPort_;
         link_.deviceId = 1;

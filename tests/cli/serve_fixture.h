@@ -26,7 +26,7 @@ protected:
     }
 
     void Start(CtlDevice::Settings settings = {}, CtlServeLimits limits = {}, bool serial = false) {
-        link_.useSerial = serial ? 1 : 0;
+        link_.transportKind = serial ? TransportKind::kSerial : TransportKind::kTcp;
         link_.comName = serial ? sim_.OpenPty() : "";
         link_.ipAddress = INADDR_LOOPBACK;
         link_.tcpPort = simPort_;

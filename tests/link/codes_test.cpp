@@ -39,9 +39,9 @@ TEST(LinkCodesTest, LookupsOutsideTheTablesGiveEmptyText) {
     EXPECT_STREQ(ResolutionText(6), "1920x1080_60Hz");
     EXPECT_STREQ(ResolutionText(4), "");
     EXPECT_STREQ(ResolutionText(13), "");
-    EXPECT_STREQ(AppModeText(0, 0), "App.M1(Switcher)");
-    EXPECT_STREQ(AppModeText(5, 1), "App.M6(3画面)");
-    EXPECT_STREQ(AppModeText(6, 0), "");
+    EXPECT_STREQ(AppModeName(0), "App.M1(Switcher)");
+    EXPECT_STREQ(AppModeName(5), "App.M6(3 Images)");
+    EXPECT_STREQ(AppModeName(6), "");
 }
 
 }  // namespace

@@ -61,11 +61,11 @@ void ExpectBorder(const BorderSetting& got, const SimBorder& want, const std::st
 // Points `link` at the simulator over the chosen transport.
 bool Attach(Simulator& sim, ProcessorLink& link, Via via) {
     if (via == Via::kPty) {
-        link.useSerial = 1;
+        link.transportKind = TransportKind::kSerial;
         link.comName = sim.OpenPty();
         return !link.comName.empty();
     }
-    link.useSerial = 0;
+    link.transportKind = TransportKind::kTcp;
     link.ipAddress = INADDR_LOOPBACK;
     link.tcpPort = sim.ListenTcp();
     return link.tcpPort > 0;
@@ -385,7 +385,7 @@ TEST(LinkConnectFailureTest, PortOutOfRangeFailsWithoutTrying) {
 
 TEST(LinkConnectFailureTest, MissingSerialPortFails) {
     ProcessorLink link;
-    link.useSerial = 1;
+    link.transportKind = TransportKind::kSerial;
     link.comName = "/dev/vuz460-no-such-port";
     TraceCapture trace;
     ScopedFakeClock clock;
@@ -408,7 +408,7 @@ TEST(LinkConnectFailureTest, PortHeldByAnotherLinkIsInUse) {
     ASSERT_EQ(Connect(first), 1);
     ProcessorLink second;
     second.deviceId = 1;
-    second.useSerial = 1;
+    second.transportKind = TransportKind::kSerial;
     second.comName = first.comName;
     EXPECT_EQ(Connect(second), 0);
     EXPECT_EQ(SerialConnectFailure(second), SerialFailure::kInUse);

@@ -159,7 +159,7 @@ TEST(LinkFrameTest, ByteSequenceLongerThanTenBytesKeepsTheEndMarker) {
 // The pause is the protocol's only flow control: it follows a failed write too.
 TEST(LinkFrameTest, ClosedSerialPortSendsNothingPrintsNothingAndStillPauses) {
     ProcessorLink link;
-    link.useSerial = 1;
+    link.transportKind = TransportKind::kSerial;
     TraceCapture trace;
     ScopedFakeClock clock;
     EXPECT_EQ(SendCommand(link, kCmdTake, 0, 0), 0);

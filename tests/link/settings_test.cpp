@@ -67,7 +67,7 @@ protected:
 struct LoadCase {
     const char* name;
     const char* file;  // nullptr: no file at all
-    int useSerial;
+    int serialTcp;     // as the file gives it: 1 serial, else TCP
     const char* comName;
     const char* ipText;
     uint32_t ipAddress;
@@ -108,7 +108,7 @@ TEST_P(LoadSettingsTest, Fields) {
         WriteFile(c.file);
     }
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
-    EXPECT_EQ(link->useSerial, c.useSerial);
+    EXPECT_EQ(link->transportKind, c.serialTcp == 1 ? TransportKind::kSerial : TransportKind::kTcp);
     EXPECT_EQ(link->comName, c.comName);
     EXPECT_EQ(link->ipText, c.ipText);
     EXPECT_EQ(link->ipAddress, c.ipAddress);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(LinkSettingsLoad, LoadSettingsTest, testing::ValuesIn(k
 struct SaveCase {
     const char* name;
     const char* before;  // nullptr: no file
-    int useSerial;
+    int serialTcp;       // the transport saved: 1 serial, 0 TCP
     const char* after;
 };
 
@@ -167,7 +167,7 @@ TEST_P(SaveSettingsTest, File) {
     }
     ProcessorLink link;
     link.settingsPath = path;
-    link.useSerial = c.useSerial;
+    link.transportKind = c.serialTcp == 1 ? TransportKind::kSerial : TransportKind::kTcp;
     link.autoConnect = 1;
     link.deviceId = 7;
     link.comName = "COM4";
@@ -222,7 +222,7 @@ TEST_F(LinkSettingsTest, SaveLanguageWritesOnlyLauFlag) {
 TEST_F(LinkSettingsTest, SaveAndLoadRoundTrip) {
     ProcessorLink link;
     link.settingsPath = path;
-    link.useSerial = 0;
+    link.transportKind = TransportKind::kTcp;
     link.autoConnect = 1;
     link.deviceId = 255;
     link.ipText = "127.0.0.1";
@@ -231,7 +231,7 @@ TEST_F(LinkSettingsTest, SaveAndLoadRoundTrip) {
     SaveSettings(link);
     SaveLanguage(link);
     std::unique_ptr<ProcessorLink> loaded(CreateProcessorLink(path));
-    EXPECT_EQ(loaded->useSerial, 0);
+    EXPECT_EQ(loaded->transportKind, TransportKind::kTcp);
     EXPECT_EQ(loaded->autoConnect, 1);
     EXPECT_EQ(loaded->deviceId, 255);
     EXPECT_EQ(loaded->ipAddress, 0x7F000001u);
@@ -334,7 +334,7 @@ TEST_P(SettingsRoundTripTest, SavedRecordLoadsAsItWasAndSavesUnchanged) {
     SaveSettings(*first);
     const std::string saved = ReadFile();
     std::unique_ptr<ProcessorLink> second(CreateProcessorLink(path));
-    EXPECT_EQ(second->useSerial, first->useSerial);
+    EXPECT_EQ(second->transportKind, first->transportKind);
     EXPECT_EQ(second->comName, first->comName);
     EXPECT_EQ(second->ipText, first->ipText);
     EXPECT_EQ(second->ipAddress, first->ipAddress);
@@ -350,7 +350,7 @@ TEST_F(LinkSettingsTest, ByteOrderMarkIsSkippedOnLoadAndKeptOnSave) {
     const std::string bom = "\xEF\xBB\xBF";
     WriteFile(bom + "[CONNECT]\r\nSerialTcp=1\r\nComName=COM3\r\nDeviceID=4\r\n");
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
-    EXPECT_EQ(link->useSerial, 1);
+    EXPECT_EQ(link->transportKind, TransportKind::kSerial);
     EXPECT_EQ(link->comName, "COM3");
     EXPECT_EQ(link->deviceId, 4);
     link->deviceId = 5;
@@ -392,7 +392,7 @@ TEST_F(LinkSettingsTest, FifoIsNeitherReadNorReplaced) {
     std::signal(SIGPIPE, SIG_IGN);
     FifoWriter writer(path);
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
-    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_EQ(link->transportKind, TransportKind::kTcp);
     EXPECT_EQ(link->deviceId, 0);
     SaveSettings(*link);
     struct stat info {};
@@ -417,7 +417,7 @@ TEST_F(LinkSettingsTest, HugeFileIsNeitherReadNorRewritten) {
         "[CONNECT]\nSerialTcp=1\nDeviceID=5\n;" + std::string(1 << 20, 'x') + "\n";
     WriteFile(huge);
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
-    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_EQ(link->transportKind, TransportKind::kTcp);
     EXPECT_EQ(link->deviceId, 0);
     SaveSettings(*link);
     EXPECT_TRUE(ReadFile() == huge);
@@ -429,7 +429,7 @@ TEST_F(LinkSettingsTest, SaveGoesToTheTargetOfALink) {
     ASSERT_EQ(symlink("target.ini", path.c_str()), 0);
     ProcessorLink link;
     link.settingsPath = path;
-    link.useSerial = 1;
+    link.transportKind = TransportKind::kSerial;
     link.deviceId = 8;
     link.comName = "COM2";
     SaveSettings(link);

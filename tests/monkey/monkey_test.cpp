@@ -271,16 +271,21 @@ TEST(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
             const char* picture;
             int appMode;  // set on the processor first, or -1
         } rounds[] = {
-            {"Communication", "picture1106", -1}, {"Advanced", "picture1109", -1},
-            {"Colour", "picture1108", -1},        {"Switcher", "picture1107", 0},
-            {"Mosaic 3", "picture1107", 2},       {"Multi-image 4", "picture1107", 4},
-            {"Mosaic 2", "picture1107", 1},       {"Multi-image 3", "picture1107", 5},
-            {"Advanced", "picture1109", -1},      {"Control", "picture1107", -1},
+            {"Communication", "communicationPicture", -1},
+            {"Advanced", "advancedPicture", -1},
+            {"Colour", "colourPicture", -1},
+            {"Switcher", "controlPicture", 0},
+            {"Mosaic 3", "controlPicture", 2},
+            {"Multi-image 4", "controlPicture", 4},
+            {"Mosaic 2", "controlPicture", 1},
+            {"Multi-image 3", "controlPicture", 5},
+            {"Advanced", "advancedPicture", -1},
+            {"Control", "controlPicture", -1},
         };
         for (const auto& round : rounds) {
             SCOPED_TRACE(round.page);
             // The monkey may have disconnected, or pointed the link elsewhere.
-            theLink->useSerial = 0;
+            theLink->transportKind = TransportKind::kTcp;
             theLink->ipAddress = 0x7F000001;
             theLink->tcpPort = port;
             theLink->deviceId = 1;
@@ -351,9 +356,9 @@ TEST(Monkey, AdvancedAppModeThreeSettingThenControl) {
             page->findChild<QComboBox*>(QStringLiteral("appModeList"))->setCurrentIndex(2);
             SendClick(page->findChild<QWidget*>(QStringLiteral("setButton")));
         };
-        SendClick(window.findChild<QWidget*>(QStringLiteral("picture1109")));
+        SendClick(window.findChild<QWidget*>(QStringLiteral("advancedPicture")));
         EXPECT_EQ(sim.State().appMode, 2);
-        SendClick(window.findChild<QWidget*>(QStringLiteral("picture1107")));
+        SendClick(window.findChild<QWidget*>(QStringLiteral("controlPicture")));
     }
     EXPECT_EQ(pages, (std::vector<std::string>{"CAdvanced", "Mosaic"}));
     SetMessageSink(nullptr);

@@ -65,7 +65,7 @@ protected:
     void SaveSettings() {
         screen.Clear();
         screen.onPage = [](QWidget*) { theLink->deviceId = 7; };
-        Click(Child("picture1106"));
+        Click(Child("communicationPicture"));
         ASSERT_EQ(screen.pages, (std::vector<std::string>{"CInformation"}));
     }
 

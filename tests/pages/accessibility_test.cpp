@@ -14,16 +14,16 @@
 
 #include "advanced/advanced.h"
 #include "codes.h"
-#include "colour/others.h"
+#include "colour/colour_page.h"
 #include "common/geometry_row.h"
 #include "common/page_buttons.h"
 #include "common_page_fixture.h"
-#include "communication/information.h"
-#include "d_editor.h"
+#include "communication/communication_page.h"
 #include "mosaic/mosaic.h"
-#include "overlap/overlap.h"
+#include "multi_image/multi_image_page.h"
 #include "round_button.h"
-#include "switcher/size_set.h"
+#include "sectioned_canvas.h"
+#include "switcher/switcher_page.h"
 #include "ui_text.h"
 
 namespace {

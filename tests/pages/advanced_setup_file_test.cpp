@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "advanced/advanced.h"
@@ -131,7 +132,10 @@ TEST_F(AdvancedSetupFileTest, ARestoreInAnotherModeRefreshesThePage) {
     Open(mosaic);
     SendClick(Child<CRoundButton>("saveSetupButton"));
     ASSERT_EQ(Saved()["appMode"], 2);
-    ASSERT_EQ(SendCatalogued(*link, 0x1A, {6, 0}), 13);  // the processor now in App.M1
+    // The simulator set up as by another client: a device exchange, off the UI thread.
+    int sent = 0;
+    std::thread([&] { sent = SendCatalogued(*link, 0x1A, {6, 0}); }).join();
+    ASSERT_EQ(sent, 13);  // the processor now in App.M1
     ClearFrames();
     clock.clock.Clear();
     screenshot = QStringLiteral("setup_difference_en");
@@ -186,7 +190,10 @@ TEST_F(AdvancedSetupFileTest, TheProgressDialogCountsTheModeChangeDown) {
     mosaic.appMode = 2;
     Open(mosaic);
     SendClick(Child<CRoundButton>("saveSetupButton"));
-    ASSERT_EQ(SendCatalogued(*link, 0x1A, {6, 0}), 13);
+    // The simulator set up as by another client: a device exchange, off the UI thread.
+    int sent = 0;
+    std::thread([&] { sent = SendCatalogued(*link, 0x1A, {6, 0}); }).join();
+    ASSERT_EQ(sent, 13);
     StopAtWait stop(30000, clock.clock);
     SetClock(&stop);
     QString shown;

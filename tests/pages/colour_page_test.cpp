@@ -3,10 +3,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
-#include "colour/others.h"
+#include "colour/colour_page.h"
 #include "round_button.h"
 #include "setup_page_fixture.h"
 
@@ -329,6 +330,74 @@ TEST_F(ColourPageTest, ImageButtonsReadTheBorderOfTheirSlot) {
     EXPECT_EQ(Edit("red")->text(), QStringLiteral("9"));
     EXPECT_EQ(Edit("width")->text(), QStringLiteral("6"));
     EXPECT_TRUE(OpenBox()->isChecked());
+}
+
+// Counts the UI thread's turns while a read waits on the held clock, and lets the read go on
+// once the page's dialog has appeared by itself.
+class UiTurnsWhileHeld : public QObject {
+public:
+    explicit UiTurnsWhileHeld(FakeClock& clock) : clock(clock) {
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [this] { ++turns; });
+        ticker.start();
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~UiTurnsWhileHeld() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (auto* progress = qobject_cast<CProgress*>(watched)) {
+                shownText = progress->ShownTextForTest();
+                turnsBeforeShown = turns;
+                clock.Release();
+            }
+        }
+        return false;
+    }
+
+    FakeClock& clock;
+    QTimer ticker;
+    int turns = 0;
+    int turnsBeforeShown = -1;
+    QString shownText;
+};
+
+// A processor that stops answering leaves the window responsive: the opening read and the
+// border read of an IMG button wait on the worker (here held on the clock) while the UI thread
+// goes on with its events and, after a moment, shows "Getting data"; the page then shows the
+// record as it was.
+TEST_F(ColourPageTest, ASilentProcessorLeavesTheWindowResponsive) {
+    StartSimulator(Mode(4), [](SimState& s) { s.brightness = 61; });
+    CreateLink();
+    ConnectLink();
+    link->brightness = 12;
+    SimOptions silent = sim->Options();
+    silent.silent = true;
+    sim->SetOptions(silent);
+    ClearFrames();
+    clock.clock.Clear();
+    {
+        clock.clock.Hold();
+        UiTurnsWhileHeld ui(clock.clock);
+        OpenPage();
+        EXPECT_GT(ui.turnsBeforeShown, 0);
+        EXPECT_EQ(ui.shownText, QStringLiteral("Getting data"));
+    }
+    EXPECT_EQ(Edit("brightness")->text(), QStringLiteral("12"));
+    EXPECT_FALSE(Frames().empty());
+    EXPECT_EQ(clock.clock.Count(300), 10) << "the first read gives up after its ten polls";
+
+    ClearFrames();
+    clock.clock.Clear();
+    {
+        clock.clock.Hold();
+        UiTurnsWhileHeld ui(clock.clock);
+        Img(1)->click();
+        EXPECT_GT(ui.turnsBeforeShown, 0);
+        EXPECT_EQ(ui.shownText, QStringLiteral("Getting data"));
+    }
+    EXPECT_EQ(Frames(), std::vector<Frame>{Command({0xFE, 0x0D, 0})});
+    EXPECT_TRUE(Img(1)->isChecked());
 }
 
 // Before any border was sent on the page, a refused "Open" returns the box to what it showed;

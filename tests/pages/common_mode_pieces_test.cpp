@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
-#include "common/background_operation.h"
+#include "background_operation.h"
 #include "common/input_switch.h"
 #include "common/preset_row.h"
 #include "common_page_fixture.h"

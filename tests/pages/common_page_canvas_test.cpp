@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         page.resize(800, 600);
         canvas.Create(&page, QRect(10, 20, 500, 278));
-        tile = canvas.AddTile(3, 2, 1);
+        tile = canvas.AddTile(3, kLabelsLayer, kTileRoleOutput);
     }
 
     QWidget page;
@@ -70,7 +70,7 @@ TEST_F(CommonPageCanvas, ZeroExtentPutsTheTileAtTheOrigin) {
 }
 
 TEST_F(CommonPageCanvas, FrontsOnlyASingleSelectedTile) {
-    CDiagramButton* second = canvas.AddTile(4, 2, 1);
+    CDiagramButton* second = canvas.AddTile(4, kLabelsLayer, kTileRoleOutput);
     tile->Select(true);
     second->Select(true);
     canvas.FrontSingleSelected();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "connect.h"
@@ -28,6 +29,7 @@
 #include "round_button.h"
 #include "sent_frames.h"
 #include "simulator.h"
+#include "ui_thread_frames.h"
 
 using Frame = std::array<uint8_t, 13>;
 
@@ -97,6 +99,7 @@ protected:
     ~PageFixture() override { SetClock(nullptr); }
 
     void TearDown() override {
+        AllowFramesFromAnyThread();
         SetMessageSink(nullptr);
         QCoreApplication::instance()->removeEventFilter(&watcher);
         if (link) {
@@ -109,6 +112,7 @@ protected:
 
     // Starts the simulator with `options`, lets `prepare` adjust its state, connects.
     void ConnectSim(SimOptions options = {}, const std::function<void(SimState&)>& prepare = {}) {
+        AllowFramesFromAnyThread();  // the test's own set-up, not the page
         sim = std::make_unique<Simulator>(options);
         if (prepare) {
             SimState state = sim->State();
@@ -119,7 +123,7 @@ protected:
         ASSERT_GT(port, 0);
         sentBefore = sent.Count();
         link.reset(CreateProcessorLink(::testing::TempDir() + "no-such-dir/Rudoriza.ini"));
-        link->useSerial = 0;
+        link->transportKind = TransportKind::kTcp;
         link->ipAddress = 0x7F000001;
         link->tcpPort = port;
         link->deviceId = 1;
@@ -127,6 +131,7 @@ protected:
         theLink = link.get();
         SetMessageSink([this](const MessageRecord& record) { messages.push_back(record); });
         QCoreApplication::instance()->installEventFilter(&watcher);
+        FailFramesFromThisThread();
     }
 
     // Forgets the frames, waits, boxes and progress texts seen so far. The frames already sent
@@ -175,7 +180,8 @@ protected:
         SimOptions dropping = sim->Options();
         dropping.dropAfterFrames = 0;
         sim->SetOptions(dropping);
-        ReadyProbe(*link);
+        // The probe that finds the link gone is a device exchange: off the UI thread.
+        std::thread([this] { ReadyProbe(*link); }).join();
         ASSERT_EQ(link->connected, 0);
         sim->ClearReceived();
         sentBefore = sent.Count();

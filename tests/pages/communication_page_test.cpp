@@ -17,12 +17,12 @@
 #include <fstream>
 #include <memory>
 
-#include "communication/information.h"
+#include "communication/communication_page.h"
 #include "communication/ip_address_edit.h"
-#include "communication/serial_ports.h"
 #include "dialog_units.h"
 #include "profile.h"
 #include "round_button.h"
+#include "serial_port_list.h"
 #include "setup_page_fixture.h"
 #include "transport.h"
 
@@ -232,7 +232,7 @@ TEST_F(CommunicationPageTest, TransportRadiosAreRefusedWhileConnected) {
         EXPECT_EQ(messages[0].chinese, c.language != 0);
         EXPECT_TRUE(network->isChecked());
         EXPECT_FALSE(serial->isChecked());
-        EXPECT_EQ(link->useSerial, 0);
+        EXPECT_EQ(link->transportKind, TransportKind::kTcp);
         EXPECT_EQ(link->connected, 1);
     }
 }
@@ -252,7 +252,7 @@ TEST_F(CommunicationPageTest, TransportRadiosWaitForAConnectThatEscapeLeftRunnin
     EXPECT_EQ(link->connected, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Please close the connection"));
-    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_EQ(link->transportKind, TransportKind::kTcp);
     EXPECT_TRUE(Child<QRadioButton>("networkRadio")->isChecked());
     EXPECT_EQ(ConnectCaption(), QStringLiteral("Disconnect"));
 }
@@ -261,9 +261,9 @@ TEST_F(CommunicationPageTest, TransportRadiosChooseTheTransportWhileDisconnected
     StartWith("SerialTcp=0\n");
     OpenPage();
     Child<QRadioButton>("serialRadio")->click();
-    EXPECT_EQ(link->useSerial, 1);
+    EXPECT_EQ(link->transportKind, TransportKind::kSerial);
     Child<QRadioButton>("networkRadio")->click();
-    EXPECT_EQ(link->useSerial, 0);
+    EXPECT_EQ(link->transportKind, TransportKind::kTcp);
     EXPECT_TRUE(messages.empty());
 }
 

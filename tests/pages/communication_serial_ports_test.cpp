@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "communication/connect_failure.h"
-#include "communication/serial_ports.h"
 #include "processor_link.h"
+#include "serial_port_list.h"
 
 namespace fs = std::filesystem;
 

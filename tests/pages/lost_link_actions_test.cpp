@@ -3,7 +3,7 @@
 
 #include "mosaic/mosaic_calculation.h"
 #include "mosaic_fixture.h"
-#include "overlap_fixture.h"
+#include "multi_image_fixture.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Renders the Mosaic page in the three mosaic modes, both switching modes and both languages,
-// for the screenshots of docs/screenshots (written to $VUZ460_SCREENSHOTS or ./screenshots).
+// compared with the pictures of docs/screenshots.
 
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
 
@@ -45,11 +44,7 @@ TEST_P(MosaicRender, RendersPage) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), page->size());
 
-    const QString dir = ScreenshotDir();
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const QString path =
-        dir + QStringLiteral("/") + QString::fromStdString(FileName(c)) + QStringLiteral(".png");
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    ExpectStoredScreenshot(image, QString::fromStdString(FileName(c)));
 }
 
 std::vector<RenderCase> AllCases() {

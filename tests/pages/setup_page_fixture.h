@@ -21,30 +21,17 @@
 #include <vector>
 
 #include "connect.h"
+#include "escape_on_show.h"
 #include "fake_clock.h"
 #include "message_box.h"
 #include "processor_link.h"
 #include "progress.h"
+#include "screenshot_dir.h"
 #include "sent_frames.h"
 #include "simulator.h"
+#include "ui_thread_frames.h"
 
 using Frame = std::array<uint8_t, 13>;
-
-// Presses Escape on a progress dialog as soon as it appears, as an impatient operator would.
-class EscapeOnShow : public QObject {
-public:
-    explicit EscapeOnShow(CProgress* progress) { progress->installEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            QTimer::singleShot(0, watched, [watched] {
-                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QApplication::sendEvent(watched, &escape);
-            });
-        }
-        return false;
-    }
-};
 
 template <class Page>
 class SetupPageTest : public ::testing::Test {
@@ -60,6 +47,7 @@ protected:
     }
 
     void TearDown() override {
+        AllowFramesFromAnyThread();
         clock.clock.Release();  // a case that failed while holding a worker
         page.reset();
         if (link) {
@@ -96,14 +84,18 @@ protected:
 
     // Connects the link to the simulator over TCP as device 1.
     void ConnectLink() {
-        link->useSerial = 0;
+        AllowFramesFromAnyThread();  // the test's own set-up, not the page
+        link->transportKind = TransportKind::kTcp;
         link->deviceId = 1;
         link->ipAddress = 0x7F000001;
         link->tcpPort = simPort;
         ASSERT_EQ(Connect(*link), 1);
     }
 
-    void OpenPage() { page = std::make_unique<Page>(nullptr); }
+    void OpenPage() {
+        FailFramesFromThisThread();
+        page = std::make_unique<Page>(nullptr);
+    }
 
     // Every frame the processor received since ClearFrames, once all that the link sent have
     // arrived.
@@ -153,11 +145,9 @@ protected:
 
     // Shows the page and saves it as screenshots/<name>.png under the build folder.
     void SaveScreenshot(const QString& name) {
-        QDir().mkpath(QStringLiteral("screenshots"));
         page->show();
         QApplication::processEvents();
-        const QString file = QStringLiteral("screenshots/%1.png").arg(name);
-        EXPECT_TRUE(page->grab().save(file)) << file.toStdString();
+        ExpectStoredScreenshot(page->grab().toImage(), name);
     }
 
     ScopedFakeClock clock;

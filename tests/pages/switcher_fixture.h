@@ -4,7 +4,7 @@
 
 #include "common_page_fixture.h"
 #include "diagram_button.h"
-#include "switcher/size_set.h"
+#include "switcher/switcher_page.h"
 
 // The Switcher page opened on a simulated processor in App. Mode 1.
 class SwitcherFixture : public PageFixture {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "escape_on_show.h"
 #include "frame.h"
 #include "send_click.h"
 #include "switcher_fixture.h"
@@ -216,7 +217,7 @@ TEST_F(SwitcherInput, ClicksWhileAnEscapedOperationRunsSendNothing) {
     Open({}, Inputs(kVga, kHdmi));
     const int effect = link->transitionEffect;
     CProgress& progress = page->OperationsForTest().Progress();
-    QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
+    EscapeOnShow escape(&progress);
     Button("auto")->click();
     ASSERT_TRUE(page->OperationsForTest().Running());
     ASSERT_EQ(watcher.shown.size(), 1);

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "escape_on_show.h"
 #include "switcher_fixture.h"
 
 namespace {
@@ -236,7 +237,7 @@ TEST_F(SwitcherPip, TopImageTilesAreSelectedAndInFront) {
 TEST_F(SwitcherPip, EscapedOperationRefreshesOnceTheWorkerIsDone) {
     Open({}, [](SimState& s) { s.windowInput = {kV1, kDvi, 0, 0}; });
     CProgress& progress = page->OperationsForTest().Progress();
-    QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
+    EscapeOnShow escape(&progress);
     page->OnPip();
     // The dialog is gone, the read-back still runs; the page catches up when it is done.
     Settle();
@@ -249,7 +250,7 @@ TEST_F(SwitcherPip, EscapedOperationRefreshesOnceTheWorkerIsDone) {
 TEST_F(SwitcherPip, ClosingThePageWhileItsWorkerRunsIsSafe) {
     Open();
     CProgress& progress = page->OperationsForTest().Progress();
-    QTimer::singleShot(0, &progress, [&progress] { progress.reject(); });
+    EscapeOnShow escape(&progress);
     page->OnPip();
     ASSERT_TRUE(page->OperationsForTest().Running());
     page.reset();

@@ -1,7 +1,6 @@
-// Renders the Switcher page in its three states and both languages, for the screenshots of
-// docs/screenshots (written to $VUZ460_SCREENSHOTS or ./screenshots).
+// Renders the Switcher page in its three states and both languages, compared with the
+// pictures of docs/screenshots.
 
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
 
@@ -45,10 +44,7 @@ TEST_P(SwitcherRender, RendersPage) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), page->size());
 
-    const QString dir = ScreenshotDir();
-    ASSERT_TRUE(QDir().mkpath(dir));
-    const QString path = dir + QStringLiteral("/") + QString::fromLatin1(c.file);
-    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    ExpectStoredScreenshot(image, QString::fromLatin1(c.file).chopped(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SwitcherRender,

@@ -25,6 +25,7 @@
 #include "send_click.h"
 #include "simulator.h"
 #include "trace_capture.h"
+#include "ui_thread_frames.h"
 
 // Records what the program shows on its own: every progress dialog (with its text at the
 // moment it appears and whether its owner was visible) and every modal page, which it closes.
@@ -107,6 +108,7 @@ protected:
     }
 
     void TearDown() override {
+        AllowFramesFromAnyThread();
         fakeClock.clock.Release();  // a case that failed while holding a worker
         window.reset();
         if (theLink != nullptr) {
@@ -153,7 +155,10 @@ protected:
         return done();
     }
 
-    void Open() { window = std::make_unique<CCVUZ460Dlg>(nullptr, settingsPath); }
+    void Open() {
+        FailFramesFromThisThread();
+        window = std::make_unique<CCVUZ460Dlg>(nullptr, settingsPath);
+    }
 
     template <typename T = QWidget>
     T* Child(const char* name) {
@@ -162,7 +167,7 @@ protected:
         return child;
     }
 
-    CRoundButton* ConnectButton() { return Child<CRoundButton>("button1000"); }
+    CRoundButton* ConnectButton() { return Child<CRoundButton>("connectButton"); }
     QString LabelText(const char* name) { return Child<QLabel>(name)->text(); }
 
     static void Click(QWidget* widget) { SendClick(widget); }

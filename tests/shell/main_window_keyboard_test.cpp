@@ -28,8 +28,8 @@ TEST_F(MainWindowTest, PicturesAreNamedTabStopsWithAPressAction) {
         Open();
         window->show();
         QApplication::setActiveWindow(window.get());
-        const char* order[5] = {"picture1106", "picture1107", "picture1108", "picture1109",
-                                "button1000"};
+        const char* order[5] = {"communicationPicture", "controlPicture", "colourPicture",
+                                "advancedPicture", "connectButton"};
         QWidget* stop = Child(order[0]);
         stop->setFocus(Qt::TabFocusReason);
         for (int i = 0; i < 5; ++i) {
@@ -57,8 +57,8 @@ TEST_F(MainWindowTest, SpaceEnterAndThePressActionOpenThePictureSpage) {
     WriteSettings(1, 0);
     Open();
     ASSERT_EQ(theLink->connected, 1);
-    QWidget* colour = Child("picture1108");
-    QWidget* advanced = Child("picture1109");
+    QWidget* colour = Child("colourPicture");
+    QWidget* advanced = Child("advancedPicture");
     Key(colour, QEvent::KeyPress, Qt::Key_Space);
     EXPECT_TRUE(screen.pages.empty());
     Key(colour, QEvent::KeyRelease, Qt::Key_Space);
@@ -94,11 +94,11 @@ TEST_F(MainWindowTest, TheFocusedPictureShowsARingAtOnceAndOnlyWhileFocused) {
     QApplication::setActiveWindow(window.get());
     QWidget* first = QApplication::focusWidget();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first, Child("picture1106"));
+    EXPECT_EQ(first, Child("communicationPicture"));
     const auto render = [](QWidget* widget) {
         return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
-    for (const char* name : {"picture1106", "picture1107", "picture1108", "picture1109"}) {
+    for (const char* name : {"communicationPicture", "controlPicture", "colourPicture", "advancedPicture"}) {
         SCOPED_TRACE(name);
         QWidget* picture = Child(name);
         picture->setFocus(Qt::TabFocusReason);

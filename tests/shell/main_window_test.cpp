@@ -10,7 +10,7 @@
 #include "communication/ip_address_edit.h"
 #include "fonts.h"
 #include "profile.h"
-#include "switcher/size_set.h"
+#include "switcher/switcher_page.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ TEST_F(MainWindowTest, AutoConnectSucceedsWithCaptionsInTheProcessorsLanguage) {
         EXPECT_FALSE(screen.progresses[0].ownerVisible);
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(ConnectButton()->text(), QString::fromUtf8(c.button));
-        const char* names[4] = {"label1127", "label1128", "label1129", "label1130"};
+        const char* names[4] = {"communicationLabel", "controlLabel", "colourLabel",
+                                "advancedLabel"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(LabelText(names[i]), QString::fromUtf8(c.labels[i]));
             EXPECT_EQ(Child<QLabel>(names[i])->font().family(), QString::fromUtf8(c.labelFamily));
@@ -151,7 +152,7 @@ TEST_F(MainWindowTest, PagesNeedingTheLinkAreRefusedWhileDisconnected) {
     for (int lauFlag : {0, 1}) {
         WriteSettings(0, lauFlag);
         Open();
-        for (const char* picture : {"picture1107", "picture1108", "picture1109"}) {
+        for (const char* picture : {"controlPicture", "colourPicture", "advancedPicture"}) {
             SCOPED_TRACE(picture);
             messages.clear();
             Click(Child(picture));
@@ -204,12 +205,12 @@ TEST_F(MainWindowTest, ConnectButtonFollowsProcessorLanguageButKeepsLabelFont) {
     ConnectButton()->click();
     ASSERT_EQ(theLink->connected, 1);
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("断开连接"));
-    EXPECT_EQ(LabelText("label1128"), QStringLiteral("[控制]"));
-    EXPECT_EQ(Child<QLabel>("label1128")->font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(LabelText("controlLabel"), QStringLiteral("[控制]"));
+    EXPECT_EQ(Child<QLabel>("controlLabel")->font().family(), QStringLiteral("Verdana"));
 }
 
-// "[Color & Brightness & Border, etc.]" is wider than label 1129 and "Disconnect" than the
-// button's face: both grow about their centres, the window with them, and every caption of
+// "[Color & Brightness & Border, etc.]" is wider than the Colour picture's label and "Disconnect"
+// than the button's face: both grow about their centres, the window with them, and every caption of
 // either language fits at its own font size.
 TEST_F(MainWindowTest, TextsFitTheirControlsInBothLanguages) {
     for (int language : {0, 1}) {
@@ -220,10 +221,10 @@ TEST_F(MainWindowTest, TextsFitTheirControlsInBothLanguages) {
         const struct {
             const char* label;
             const char* picture;
-        } pairs[] = {{"label1127", "picture1106"},
-                     {"label1128", "picture1107"},
-                     {"label1129", "picture1108"},
-                     {"label1130", "picture1109"}};
+        } pairs[] = {{"communicationLabel", "communicationPicture"},
+                     {"controlLabel", "controlPicture"},
+                     {"colourLabel", "colourPicture"},
+                     {"advancedLabel", "advancedPicture"}};
         for (const auto& pair : pairs) {
             auto* label = Child<QLabel>(pair.label);
             const QRect place = label->geometry();
@@ -247,9 +248,9 @@ TEST_F(MainWindowTest, TextsFitTheirControlsInBothLanguages) {
                 << caption.toStdString();
         }
         // Still between the pictures.
-        const int between =
-            (Child("picture1106")->geometry().right() + Child("picture1107")->geometry().left()) /
-            2;
+        const int between = (Child("communicationPicture")->geometry().right() +
+                             Child("controlPicture")->geometry().left()) /
+                            2;
         EXPECT_LE(std::abs(button->geometry().center().x() - between), 3);
         Restart();
     }
@@ -284,7 +285,7 @@ TEST_F(MainWindowTest, SwitcherVersionIsReadBehindTheProgressDialog) {
     screen.onPage = [&](QWidget* page) {
         versionAtPage = static_cast<CSizeSet*>(page)->firmwareVersion;
     };
-    Click(Child("picture1107"));
+    Click(Child("controlPicture"));
     EXPECT_EQ(screen.pages, std::vector<std::string>{"CSizeSet"});
     EXPECT_EQ(watch.versionReads, 1);
     EXPECT_EQ(versionAtPage, SimOptions().version);
@@ -315,7 +316,7 @@ TEST_F(MainWindowTest, LostLinkShowsConnectAgain) {
         } else {
             simulator->SetOptions(dropping);
         }
-        Click(Child("picture1107"));
+        Click(Child("controlPicture"));
         EXPECT_EQ(theLink->connected, 0);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, QStringLiteral("Please open the communication"));
@@ -341,7 +342,7 @@ TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
         ASSERT_EQ(theLink->connected, 1);
         screen.progresses.clear();
         simulator->ClearReceived();
-        Click(Child("picture1107"));
+        Click(Child("controlPicture"));
         ASSERT_EQ(screen.progresses.size(), 1u);
         EXPECT_EQ(screen.progresses[0].text, QStringLiteral("Getting data"));
         EXPECT_TRUE(HasRead(simulator->ReceivedFrames(), 0x00));
@@ -361,7 +362,7 @@ TEST_F(MainWindowTest, ControlReadBackFailureShowsMessageAndStaysConnected) {
     SimOptions options = simulator->Options();
     options.silent = true;
     simulator->SetOptions(options);
-    Click(Child("picture1107"));
+    Click(Child("controlPicture"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Can't get device data"));
     EXPECT_EQ(messages[0].title, QStringLiteral("System information"));
@@ -374,8 +375,8 @@ TEST_F(MainWindowTest, PicturesOpenTheirPagesWhenConnected) {
     WriteSettings(1, 0);
     Open();
     ASSERT_EQ(theLink->connected, 1);
-    Click(Child("picture1108"));
-    Click(Child("picture1109"));
+    Click(Child("colourPicture"));
+    Click(Child("advancedPicture"));
     EXPECT_EQ(screen.pages, (std::vector<std::string>{"COthers", "CAdvanced"}));
     EXPECT_TRUE(messages.empty());
 }
@@ -386,7 +387,7 @@ TEST_F(MainWindowTest, CommunicationPageSavesSettingsWhenClosed) {
     WriteSettings(0, 0);
     Open();
     screen.onPage = [](QWidget*) { theLink->deviceId = 7; };
-    Click(Child("picture1106"));
+    Click(Child("communicationPicture"));
     EXPECT_EQ(screen.pages, (std::vector<std::string>{"CInformation"}));
     std::ifstream file(settingsPath);
     const std::string text((std::istreambuf_iterator<char>(file)),
@@ -407,7 +408,7 @@ TEST_F(MainWindowTest, CommunicationPageChangesAreSavedByTheMainWindow) {
         auto* address = page->findChild<CIpAddressEdit*>(QStringLiteral("addressEdit"));
         address->Field(0)->setText(QStringLiteral("10"));
     };
-    Click(Child("picture1106"));
+    Click(Child("communicationPicture"));
     ASSERT_EQ(screen.pages, (std::vector<std::string>{"CInformation"}));
     const auto setting = [this](const char* key) {
         return ReadProfileString(settingsPath, "CONNECT", key, "<missing>");
@@ -422,7 +423,7 @@ TEST_F(MainWindowTest, CommunicationPageChangesAreSavedByTheMainWindow) {
         page->findChild<QRadioButton*>(QStringLiteral("deviceIdRadio1"))->click();
         page->findChild<CRoundButton*>(QStringLiteral("connectButton"))->click();
     };
-    Click(Child("picture1106"));
+    Click(Child("communicationPicture"));
     EXPECT_EQ(theLink->connected, 1);
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Disconnect"));
     EXPECT_TRUE(messages.empty());
@@ -453,7 +454,7 @@ TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
     ASSERT_EQ(theLink->connected, 1);
     screen.escapeProgress = true;
     fakeClock.clock.Hold();  // the read-back still runs when Escape comes, and after
-    Click(Child("picture1107"));
+    Click(Child("controlPicture"));
     EXPECT_TRUE(screen.pages.empty());
     EXPECT_TRUE(messages.empty());
     // A click while the read-back still runs brings its dialog back and is not carried out,
@@ -473,7 +474,7 @@ TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
     ASSERT_NE(progress, nullptr);
     progress->installEventFilter(&release);
     const size_t shown = screen.progresses.size();
-    Click(Child("picture1108"));
+    Click(Child("colourPicture"));
     ProcessUntil([&] { return screen.progresses.size() == shown + 1; });
     QApplication::processEvents();
     progress->removeEventFilter(&release);
@@ -481,7 +482,7 @@ TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
     EXPECT_EQ(screen.progresses.back().text, QStringLiteral("Getting data"));
     EXPECT_TRUE(screen.pages.empty());
     // Once it has ended, the same click opens the page.
-    Click(Child("picture1108"));
+    Click(Child("colourPicture"));
     EXPECT_EQ(screen.pages, (std::vector<std::string>{"COthers"}));
 }
 

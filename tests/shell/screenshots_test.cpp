@@ -1,20 +1,16 @@
-#include <QDir>
 #include <QTimer>
 
 #include "main_window_fixture.h"
+#include "screenshot_dir.h"
 
 namespace {
 
-// Renders the main window and the progress dialog in both languages under screenshots/ in
-// the build folder, to be looked at and compared with the layouts.
+// Renders the main window and the progress dialog in both languages and compares them with
+// the pictures of docs/screenshots.
 class ScreenshotTest : public MainWindowTest {
 protected:
-    static QString Path(const QString& name) {
-        QDir().mkpath(QStringLiteral("screenshots"));
-        return QStringLiteral("screenshots/") + name + QStringLiteral(".png");
-    }
     static void Save(QWidget* widget, const QString& name) {
-        EXPECT_TRUE(widget->grab().save(Path(name))) << name.toStdString();
+        ExpectStoredScreenshot(widget->grab().toImage(), name);
     }
 };
 

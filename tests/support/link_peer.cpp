@@ -25,7 +25,7 @@ LinkPeer::LinkPeer(ProcessorLink& link, Kind kind) {
             return;
         }
         ptyPath = ptsname(fd_);
-        link.useSerial = 1;
+        link.transportKind = TransportKind::kSerial;
         link.comName = ptyPath;
         attached_ = OpenTransport(link) == 1;
         return;
@@ -43,7 +43,7 @@ LinkPeer::LinkPeer(ProcessorLink& link, Kind kind) {
         }
         return;
     }
-    link.useSerial = 0;
+    link.transportKind = TransportKind::kTcp;
     link.ipAddress = INADDR_LOOPBACK;
     link.tcpPort = ntohs(address.sin_port);
     attached_ = OpenTransport(link) == 1;

@@ -14,7 +14,7 @@ class LinkPeer {
 public:
     enum Kind { kPty, kTcp };
 
-    // Opens the transport of `link` (useSerial with comName, or ipAddress and tcpPort).
+    // Opens the transport of `link` (transportKind: comName, or ipAddress and tcpPort).
     LinkPeer(ProcessorLink& link, Kind kind);
     ~LinkPeer();
     LinkPeer(const LinkPeer&) = delete;

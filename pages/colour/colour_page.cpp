@@ -1,0 +1,406 @@
+#include "colour_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <tuple>
+
+#include "commands.h"
+#include "common/accessible_names.h"
+#include "common/page_buttons.h"
+#include "common/page_messages.h"
+#include "common/radio_tab_stops.h"
+#include "dialog_units.h"
+#include "fonts.h"
+#include "frame.h"
+#include "message_box.h"
+#include "modes.h"
+#include "picture_ranges.h"
+#include "processor_link.h"
+#include "readback.h"
+#include "record_language.h"
+#include "round_button.h"
+
+namespace {
+
+struct ValueSpec {
+    int ProcessorLink::*field;
+    ValueRange range;
+    int (*send)(ProcessorLink&, int);
+    int resetValue;
+    const char* hint;
+};
+
+const ValueSpec kValueSpecs[COthers::kValues] = {
+    {&ProcessorLink::brightness, kPictureValueRange, SetBrightness, 50, "(0~100)"},
+    {&ProcessorLink::contrast, kPictureValueRange, SetContrast, 50, "(0~100)"},
+    {&ProcessorLink::colour, kPictureValueRange, SetColour, 50, "(0~100)"},
+    {&ProcessorLink::outputBrightness, kOutputBrightnessRange, SetOutputBrightness, 32, "(0~32)"},
+};
+
+// What typing stores at once; the border Set button asks a width of 1 at least.
+constexpr ValueRange kBorderTypedRange[COthers::kBorderFields] = {
+    kBorderColourRange, kBorderColourRange, kBorderColourRange, kBorderWidthOpenRange};
+const char* const kBorderHints[COthers::kBorderFields] = {"(0~255)", "(0~255)", "(0~255)",
+                                                          "(1~10)"};
+constexpr int kLayerSlots = 2;
+
+int FieldValue(const QLineEdit* edit) {
+    return edit->text().toInt();
+}
+
+}  // namespace
+
+COthers::COthers(QWidget* parent) : QDialog(parent) {
+    setFont(DialogFont());
+    CreateControls();
+    OnInitDialog();
+}
+
+void COthers::CreateControls() {
+    const DialogUnits units(font());
+    const QSize buttonSize = units.Size(36, 14);
+    auto makeButton = [&](const QString& name) {
+        CRoundButton* button = CreatePageButton(style, this, QString());
+        button->setObjectName(name);
+        button->setFixedSize(buttonSize);
+        return button;
+    };
+    auto makeEdit = [&](const QString& name) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setFixedWidth(units.X(30));
+        return edit;
+    };
+    static const char* const kValueNames[kValues] = {"brightness", "contrast", "colour",
+                                                     "outputBrightness"};
+
+    pictureFrame = new QGroupBox(this);
+    outputFrame = new QGroupBox(this);
+    auto* pictureGrid = new QGridLayout(pictureFrame);
+    auto* outputGrid = new QGridLayout(outputFrame);
+    for (int v = 0; v < kValues; ++v) {
+        QGridLayout* grid = v == kOutputBrightness ? outputGrid : pictureGrid;
+        const int row = v == kOutputBrightness ? 0 : v;
+        const QString name = QString::fromLatin1(kValueNames[v]);
+        valueLabels[v] = new QLabel(this);
+        valueEdits[v] = makeEdit(name + QStringLiteral("Edit"));
+        setButtons[v] = makeButton(name + QStringLiteral("Set"));
+        resetButtons[v] = makeButton(name + QStringLiteral("Reset"));
+        grid->addWidget(valueLabels[v], row, 0);
+        grid->addWidget(valueEdits[v], row, 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(kValueSpecs[v].hint), this), row, 2);
+        // The output brightness stands alone in its group, under a label that reads as the
+        // picture brightness does: the group's title names it.
+        QWidget* caption = v == kOutputBrightness ? static_cast<QWidget*>(outputFrame)
+                                                  : static_cast<QWidget*>(valueLabels[v]);
+        NameByCaptions(valueEdits[v], {caption});
+        DescribeByCaptions(setButtons[v], {caption});
+        DescribeByCaptions(resetButtons[v], {caption});
+        valueEdits[v]->setAccessibleDescription(QString::fromLatin1(kValueSpecs[v].hint));
+        grid->addWidget(setButtons[v], row, 3);
+        grid->addWidget(resetButtons[v], row, 4);
+        connect(setButtons[v], &CRoundButton::clicked, this, [this, v] { OnSetValue(v); });
+        connect(resetButtons[v], &CRoundButton::clicked, this, [this, v] { OnResetValue(v); });
+        connect(valueEdits[v], &QLineEdit::textChanged, this, [this, v] { OnValueEdited(v); });
+    }
+    pictureGrid->setColumnStretch(0, 1);
+    pictureGrid->setVerticalSpacing(units.Y(8));
+    pictureGrid->setRowStretch(kValues - 1, 1);
+    outputGrid->setColumnStretch(0, 1);
+
+    borderFrame = new QGroupBox(this);
+    auto* borderLayout = new QVBoxLayout(borderFrame);
+    auto* slotRow = new QHBoxLayout;
+    auto* slotFrame = new QGroupBox(this);
+    auto* slotLayout = new QHBoxLayout(slotFrame);
+    imageGroup = new QButtonGroup(this);
+    for (int slot = 0; slot < kImageSlots; ++slot) {
+        imageRadios[slot] = new QRadioButton(QStringLiteral("IMG%1").arg(slot + 1), this);
+        imageRadios[slot]->setObjectName(QStringLiteral("img%1Radio").arg(slot + 1));
+        imageGroup->addButton(imageRadios[slot], slot);
+        slotLayout->addWidget(imageRadios[slot]);
+        connect(imageRadios[slot], &QRadioButton::clicked, this,
+                [this, slot] { OnImageButton(slot); });
+    }
+    openBox = new QCheckBox(this);
+    openBox->setObjectName(QStringLiteral("openBox"));
+    connect(openBox, &QCheckBox::clicked, this, &COthers::OnBorderOpen);
+    slotRow->addWidget(slotFrame, 1);
+    slotRow->addWidget(openBox);
+    borderLayout->addLayout(slotRow);
+
+    static const char* const kBorderNames[kBorderFields] = {"red", "green", "blue", "width"};
+    auto* borderGrid = new QGridLayout;
+    for (int f = 0; f < kBorderFields; ++f) {
+        borderLabels[f] = new QLabel(this);
+        borderEdits[f] = makeEdit(QString::fromLatin1(kBorderNames[f]) + QStringLiteral("Edit"));
+        borderGrid->addWidget(borderLabels[f], f, 0);
+        borderGrid->addWidget(borderEdits[f], f, 1);
+        borderGrid->addWidget(new QLabel(QString::fromLatin1(kBorderHints[f]), this), f, 2);
+        NameByCaptions(borderEdits[f], {borderFrame, borderLabels[f]});
+        borderEdits[f]->setAccessibleDescription(QString::fromLatin1(kBorderHints[f]));
+        connect(borderEdits[f], &QLineEdit::textChanged, this,
+                [this, f] { OnValueEdited(kValues + f); });
+    }
+    borderSetButton = makeButton(QStringLiteral("borderSet"));
+    borderGrid->addWidget(borderSetButton, kBorderFields - 1, 3, Qt::AlignRight);
+    borderGrid->setColumnStretch(2, 1);
+    borderLayout->addLayout(borderGrid);
+    connect(borderSetButton, &CRoundButton::clicked, this, &COthers::OnBorderSet);
+    DescribeByCaptions(borderSetButton, {borderFrame});
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(outputFrame);
+    right->addWidget(borderFrame, 1);
+    auto* page = new QHBoxLayout(this);
+    page->addWidget(pictureFrame, 1);
+    page->addLayout(right);
+    page->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void COthers::OnInitDialog() {
+    SetCaptions();
+    for (CRoundButton* button : setButtons) {
+        button->SetLatched(true);
+    }
+    for (CRoundButton* button : resetButtons) {
+        button->SetLatched(true);
+    }
+    borderSetButton->SetLatched(true);
+    if (theLink->connected != 1) {
+        ShowValues();
+        return;
+    }
+    // A failed read leaves the record as it was; the page shows the record.
+    operations.Run({.text = ProgressText::kGettingData,
+                    .work = [](OperationSteps&) { PictureRead(*theLink); },
+                    .afterLock =
+                        [this] {
+                            ShowValues();
+                            TabToCheckedRadios(this);
+                        }});
+}
+
+void COthers::SetCaptions() {
+    setWindowTitle(UiText(TextKey::kColourTitle));
+    // A group box title takes "&" for a mnemonic.
+    pictureFrame->setTitle(UiText(TextKey::kColourPictureGroup));
+    outputFrame->setTitle(UiText(TextKey::kColourOutputBrightness));
+    borderFrame->setTitle(UiText(TextKey::kColourBorderGroup));
+    valueLabels[kBrightness]->setText(UiText(TextKey::kColourBrightness));
+    valueLabels[kContrast]->setText(UiText(TextKey::kColourContrast));
+    valueLabels[kColour]->setText(UiText(TextKey::kColourColour));
+    valueLabels[kOutputBrightness]->setText(UiText(TextKey::kColourBrightness));
+    for (int v = 0; v < kValues; ++v) {
+        setButtons[v]->setText(UiText(TextKey::kColourSet));
+        resetButtons[v]->setText(UiText(TextKey::kColourReset));
+    }
+    openBox->setText(UiText(TextKey::kColourOpen));
+    borderLabels[kRed]->setText(UiText(TextKey::kColourRed));
+    borderLabels[kGreen]->setText(UiText(TextKey::kColourGreen));
+    borderLabels[kBlue]->setText(UiText(TextKey::kColourBlue));
+    borderLabels[kWidth]->setText(UiText(TextKey::kColourWidth));
+    borderSetButton->setText(UiText(TextKey::kColourSet));
+    RenewAccessibleNames(this);
+}
+
+bool COthers::WindowBorders() {
+    return IsMultiImageMode(theLink->appMode);
+}
+
+// The entry the border group edits; none when windowIndex lies outside the table the mode uses
+// (the switcher has two layer entries, while a status read may report slot 2 or 3).
+BorderSetting* COthers::EditedBorder() {
+    ProcessorLink& link = *theLink;
+    const int slot = link.windowIndex;
+    if (WindowBorders()) {
+        return slot >= 0 && slot < kImageSlots ? &link.windowBorder[slot] : nullptr;
+    }
+    return slot >= 0 && slot < kLayerSlots ? &link.layerBorder[slot] : nullptr;
+}
+
+void COthers::CheckImageRadio(int slot) {
+    // An exclusive group cannot show all its radios unchecked.
+    imageGroup->setExclusive(false);
+    for (int s = 0; s < kImageSlots; ++s) {
+        imageRadios[s]->setChecked(s == slot);
+    }
+    imageGroup->setExclusive(true);
+}
+
+void COthers::ShowValues() {
+    const ProcessorLink& link = *theLink;
+    for (int v = 0; v < kValues; ++v) {
+        valueEdits[v]->setText(QString::number(link.*kValueSpecs[v].field));
+    }
+
+    const bool switcherWithPip = IsSwitcherMode(link.appMode) && link.pipEnabled != 0;
+    const bool groupUsable = switcherWithPip || WindowBorders();
+    const int usableSlots = IsMultiImageMode(link.appMode) ? ImageCount(link.appMode) : 2;
+    const BorderSetting* border = groupUsable ? EditedBorder() : nullptr;
+    // In the switcher a slot past the two layers checks no radio and leaves the fields closed
+    // until IMG1 or IMG2 is chosen.
+    CheckImageRadio(groupUsable && border == nullptr ? -1 : link.windowIndex);
+    for (int slot = 0; slot < kImageSlots; ++slot) {
+        imageRadios[slot]->setEnabled(groupUsable && slot < usableSlots);
+    }
+    openBox->setEnabled(border != nullptr);
+    borderSetButton->setEnabled(border != nullptr);
+    for (QLineEdit* edit : borderEdits) {
+        edit->setEnabled(border != nullptr);
+    }
+    if (border == nullptr) {
+        return;
+    }
+    openBox->setChecked(border->enabled != 0);
+    const int values[kBorderFields] = {border->red, border->green, border->blue, border->width};
+    for (int f = 0; f < kBorderFields; ++f) {
+        borderEdits[f]->setText(QString::number(values[f]));
+    }
+}
+
+void COthers::ShowOutOfRange() {
+    ShowPictureValueOutOfRangeMessage(this);
+}
+
+void COthers::OnSetValue(int v) {
+    setButtons[v]->SetLatched(true);
+    setButtons[v]->update();
+    const ValueSpec& rule = kValueSpecs[v];
+    const int value = FieldValue(valueEdits[v]);
+    if (!rule.range.Holds(value)) {
+        ShowOutOfRange();
+        return;
+    }
+    operations.Run({.work = [this, &rule, v, value](OperationSteps& steps) {
+        theLink->*rule.field = value;
+        // The frame went out whole; a failed write reaches no processor and is told nothing.
+        if (rule.send(*theLink, value) == kFrameSize) {
+            // Heard on the button just pressed, until the field changes again.
+            steps.OnUi([this, v, value] {
+                setButtons[v]->setAccessibleDescription(UiText(TextKey::kColourValueSet)
+                                                            .arg(valueEdits[v]->accessibleName())
+                                                            .arg(value));
+            });
+        }
+    }});
+}
+
+void COthers::OnResetValue(int v) {
+    resetButtons[v]->SetLatched(true);
+    resetButtons[v]->update();
+    const ValueSpec& rule = kValueSpecs[v];
+    operations.Run(
+        {.work =
+             [&rule](OperationSteps&) {
+                 theLink->*rule.field = rule.resetValue;
+                 rule.send(*theLink, rule.resetValue);
+             },
+         .afterLock = [this,
+                       v] { valueEdits[v]->setText(QString::number(kValueSpecs[v].resetValue)); }});
+}
+
+// Only the record changes, nothing is sent; no worker runs meanwhile, as it holds the
+// operator's input.
+void COthers::OnValueEdited(int field) {
+    if (field < kValues) {
+        RenewAccessibleNames(setButtons[field]);
+        const int value = FieldValue(valueEdits[field]);
+        if (kValueSpecs[field].range.Holds(value)) {
+            theLink->*kValueSpecs[field].field = value;
+        }
+        return;
+    }
+    const int f = field - kValues;
+    const int value = FieldValue(borderEdits[f]);
+    BorderSetting* border = EditedBorder();
+    if (border == nullptr || !kBorderTypedRange[f].Holds(value)) {
+        return;
+    }
+    uint8_t* const targets[kBorderFields] = {&border->red, &border->green, &border->blue,
+                                             &border->width};
+    *targets[f] = static_cast<uint8_t>(value);
+}
+
+void COthers::OnImageButton(int slot) {
+    operations.Run({.text = ProgressText::kGettingData,
+                    .work =
+                        [slot](OperationSteps&) {
+                            ProcessorLink& link = *theLink;
+                            link.windowIndex = slot;
+                            if (slot >= 2 || WindowBorders()) {
+                                WindowBorderRead(link);
+                            } else {
+                                LayerBorderRead(link);
+                            }
+                        },
+                    .afterLock = [this] { ShowValues(); }});
+}
+
+bool COthers::BorderFieldsInRange(bool open, int values[kBorderFields]) const {
+    for (int f = 0; f < kBorderFields; ++f) {
+        values[f] = FieldValue(borderEdits[f]);
+    }
+    const ValueRange width = open ? kBorderWidthOpenRange : kBorderWidthRange;
+    return kBorderColourRange.Holds(values[kRed]) && kBorderColourRange.Holds(values[kGreen]) &&
+           kBorderColourRange.Holds(values[kBlue]) && width.Holds(values[kWidth]);
+}
+
+void COthers::SendBorder(const int values[kBorderFields]) {
+    if (EditedBorder() == nullptr) {
+        return;
+    }
+    lastBorderEnabled = openBox->isChecked() ? 1 : 0;
+    BorderSetting sent;
+    sent.enabled = static_cast<uint8_t>(*lastBorderEnabled);
+    sent.red = static_cast<uint8_t>(values[kRed]);
+    sent.green = static_cast<uint8_t>(values[kGreen]);
+    sent.blue = static_cast<uint8_t>(values[kBlue]);
+    sent.width = static_cast<uint8_t>(values[kWidth]);
+    operations.Run({.work = [sent](OperationSteps&) {
+        ProcessorLink& link = *theLink;
+        BorderSetting* entry = EditedBorder();
+        if (entry == nullptr) {
+            return;
+        }
+        if (WindowBorders()) {
+            SetWindowBorder(link, link.windowIndex, sent);
+        } else {
+            SetLayerBorder(link, link.windowIndex, sent);
+        }
+        // The entry's enabled byte stays as read until the next border read.
+        entry->red = sent.red;
+        entry->green = sent.green;
+        entry->blue = sent.blue;
+        entry->width = sent.width;
+    }});
+}
+
+void COthers::OnBorderSet() {
+    borderSetButton->SetLatched(true);
+    borderSetButton->update();
+    int values[kBorderFields];
+    if (!BorderFieldsInRange(false, values)) {
+        ShowOutOfRange();
+        return;
+    }
+    SendBorder(values);
+}
+
+void COthers::OnBorderOpen() {
+    int values[kBorderFields];
+    if (!BorderFieldsInRange(true, values)) {
+        ShowOutOfRange();
+        // Before any border was sent from this page the box returns to what it showed.
+        openBox->setChecked(lastBorderEnabled ? *lastBorderEnabled != 0 : !openBox->isChecked());
+        return;
+    }
+    SendBorder(values);
+}

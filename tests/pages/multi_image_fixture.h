@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QTest>
+
+#include "common_page_fixture.h"
+#include "diagram_button.h"
+#include "multi_image/multi_image_page.h"
+
+// The Multi-image page opened on a simulated processor in App. Mode 5 (index 4) or 6 (5).
+class OverlapFixture : public PageFixture {
+protected:
+    void TearDown() override {
+        page.reset();
+        PageFixture::TearDown();
+    }
+
+    void Open(int appMode, SimOptions options = {},
+              const std::function<void(SimState&)>& prepare = {}) {
+        options.appMode = appMode;
+        ConnectSim(options, prepare);
+        ASSERT_EQ(link->appMode, appMode);
+        page = std::make_unique<COverlap>(nullptr);
+        ClearSeen();
+    }
+
+    // Shows the page, so that the canvas paints and takes real input.
+    void Show() {
+        page->show();
+        for (int i = 0; i < 100 && !(page->windowHandle() && page->windowHandle()->isExposed());
+             ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_TRUE(page->windowHandle()->isExposed());
+    }
+
+    // Waits for a worker and lets its follow-up and the posted canvas notifications run.
+    void Settle() {
+        page->Operations().WaitForWorker();
+        QCoreApplication::processEvents();
+    }
+
+    CRoundButton* Button(const QString& name) { return Child<CRoundButton>(page.get(), name); }
+    CRoundButton* Source(int image, int code) {
+        return Button(QStringLiteral("source%1_%2").arg(image).arg(code));
+    }
+    QLabel* Label(const QString& name) { return Child<QLabel>(page.get(), name); }
+    QLineEdit* Field(int row, int field) {
+        return Child<QLineEdit>(page.get(), QStringLiteral("window%1_%2").arg(row).arg(field));
+    }
+    QWidget* Viewport() { return page->Canvas().editor.viewport(); }
+
+    void Press(const QString& name) {
+        Button(name)->click();
+        Settle();
+    }
+
+    void Type(int row, std::array<const char*, 4> values) {
+        for (int field = 0; field < 4; ++field) {
+            Field(row, field)->setText(QString::fromUtf8(values[static_cast<size_t>(field)]));
+        }
+    }
+
+    // Latched buttons of a group named prefix<0>..prefix<count - 1>.
+    std::vector<int> Latched(const QString& prefix, int count) {
+        std::vector<int> latched;
+        for (int i = 0; i < count; ++i) {
+            if (Button(prefix + QString::number(i))->latched()) {
+                latched.push_back(i);
+            }
+        }
+        return latched;
+    }
+
+    // Where a tile is drawn on the canvas, in viewport pixels.
+    QRect TileOnScreen(int k) {
+        const DiagramRect r = page->Canvas().editor.VirtualToScreen(page->Tile(k)->GetRect());
+        return {r.left, r.top, r.Width(), r.Height()};
+    }
+
+    // Real mouse and key events on the canvas, through Qt's test functions.
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(Viewport(), (from + to) / 2);
+        QTest::mouseMove(Viewport(), to);
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
+        Settle();
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(&page->Canvas().editor, static_cast<Qt::Key>(key), modifiers);
+        Settle();
+    }
+
+    // The 0x13 frames among the commands: image index and window as stored.
+    struct SentWindow {
+        int image;
+        WindowRect window;
+    };
+    std::vector<SentWindow> SentWindows() {
+        std::vector<SentWindow> sent;
+        for (const Frame& f : Commands()) {
+            if (f[2] == 0x13) {
+                sent.push_back(
+                    {f[3],
+                     {f[6] << 8 | f[7], f[10] << 8 | f[11], f[4] << 8 | f[5], f[8] << 8 | f[9]}});
+            }
+        }
+        return sent;
+    }
+
+    std::unique_ptr<COverlap> page;
+};
+
+inline bool operator==(const WindowRect& a, const WindowRect& b) {
+    return a.width == b.width && a.height == b.height && a.hStart == b.hStart &&
+           a.vStart == b.vStart;
+}
+
+inline void PrintTo(const WindowRect& w, std::ostream* os) {
+    *os << w.width << "x" << w.height << "@" << w.hStart << "," << w.vStart;
+}
