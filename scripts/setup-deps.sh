@@ -43,8 +43,9 @@ base=(build-essential cmake nlohmann-json3-dev libasio-dev libcpp-httplib-dev pk
 # nodejs; Debian's own is a package of its own).
 browser=(nodejs chromium)
 command -v npm >/dev/null || browser+=(npm)
-# The desktop program, with fonts that have the Chinese texts.
-gui=(qt6-base-dev libgl-dev fonts-noto-cjk fonts-dejavu)
+# The desktop program (it loads fontconfig itself, ahead of Qt), with fonts that have the
+# Chinese texts.
+gui=(qt6-base-dev libgl-dev libfontconfig-dev fonts-noto-cjk fonts-dejavu)
 packages=()
 for task in "${tasks[@]}"; do
     case $task in
