@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make an empty folder\n");
         return 2;
     }
-    std::vector<double> mains, bares, labels, differences, ratios, labelRatios;
+    std::vector<double> mains, bares, labels, differences, ratios, labelRatios, labelOverBare;
     Sample size;
     for (int i = 0; i < kPairs; ++i) {
         Sample main, bare, label;
@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
             differences.push_back(main.ms - bare.ms);
             ratios.push_back(main.ms / bare.ms);
             labelRatios.push_back(main.ms / label.ms);
+            labelOverBare.push_back(label.ms / bare.ms);
         }
     }
     rmdir(folder);
@@ -191,8 +192,12 @@ int main(int argc, char** argv) {
         std::getenv("QT_QPA_PLATFORM"), size.width, size.height, kPairs - 1);
     std::printf("  main window      %8.1f ms\n", Median(mains));
     std::printf("  bare Qt dialog   %8.1f ms\n", Median(bares));
-    std::printf("  with one label   %8.1f ms (main window: %.2f times this)\n", Median(labels),
-                Median(labelRatios));
+    // What one line of text adds to a plain dialog: the share of the gap any window with text
+    // pays.
+    std::printf(
+        "  with one label   %8.1f ms (%.2f times the bare dialog; main window: %.2f times "
+        "this)\n",
+        Median(labels), Median(labelOverBare), Median(labelRatios));
     std::printf("  difference       %8.1f ms (median of the pairs)\n", difference);
     const double ratio = Median(ratios);
     std::printf("  ratio            %8.2f (median of the pairs)\n", ratio);
