@@ -2,6 +2,8 @@
 
 #include <QImageReader>
 #include <QString>
+#include <iterator>
+#include <utility>
 
 // The pictures live in a static library, whose resource initialiser the linker would drop.
 // Outside any namespace: the initialiser's declaration must keep external linkage.

@@ -7,10 +7,11 @@
 
 // Texts measured on a helper thread while the UI thread builds a window. The first use of a
 // font is slow (Qt's font database, fontconfig's search for a family that is not installed,
-// the face that holds the Chinese characters); here it overlaps with the UI thread's own
-// work, and texts the window only measures (the other language's captions) never load their
-// face on the UI thread at all. Qt's fonts may be used on any thread and measure the same on
-// each; the helper makes fonts of its own, so that none is shared between the threads.
+// the face that holds the Chinese characters). Qt loads fonts under one lock, so the two
+// threads take turns at that; what overlaps is the helper's font work with the UI thread's
+// other work, and texts the window only measures (the other language's captions) never load
+// their face on the UI thread at all. Qt's fonts may be used on any thread and measure the
+// same on each; the helper makes fonts of its own, so that none is shared between threads.
 class TextWidthsAhead {
 public:
     struct Texts {
