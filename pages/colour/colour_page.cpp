@@ -34,8 +34,6 @@ struct ValueSpec {
     TextKey caption;
 };
 
-// The output brightness stands alone in its group, under a label that reads as the picture
-// brightness does: the group's title names it.
 const ValueSpec kValueSpecs[COthers::kValues] = {
     {&ProcessorLink::brightness, kPictureValueRange, SetBrightness, 50, "(0~100)",
      TextKey::kColourBrightness},
@@ -66,11 +64,10 @@ constexpr int kGroupsBottom = kPageHeight - kMargin;
 // One row: its caption, field and range hint, and a value's Set and Reset buttons, all of
 // one height so that every text sits on the row's middle.
 constexpr int kRowHeight = 14;
-// Rows start where, at the 13-pixel dialog font, kRowHeight rounds to 23 pixels in each: a
-// field or button one pixel shorter than its neighbours shows.
 constexpr int kFieldWidth = 30;
 constexpr int kHintWidth = 28;
 constexpr int kButtonWidth = 36;
+constexpr int kCheckHeight = 12;              // a radio button or check box
 constexpr int kHintOffset = kFieldWidth + 3;  // from the field's left edge
 constexpr int kSetOffset = kHintOffset + kHintWidth + 2;
 constexpr int kResetOffset = kSetOffset + kButtonWidth + 3;
@@ -90,6 +87,8 @@ struct RowPlace {
     int y;
 };
 
+// Rows start where, at the 13-pixel dialog font, kRowHeight rounds to 23 pixels in each: a
+// field or button one pixel shorter than its neighbours shows.
 constexpr int kTitleHeight = 17;  // a group box edge to the first row under its title
 constexpr int kFirstRowY = kMargin + kTitleHeight;
 constexpr int kValueRowStep = 22;
@@ -106,7 +105,8 @@ constexpr QRect kSlotFrame{kRightX + kInset, kBorderY + kTitleHeight, 148, 29};
 constexpr int kSlotRadioY = kSlotFrame.y() + 8;
 constexpr int kSlotRadioWidth = 32;
 constexpr int kSlotRadioStep = 34;
-constexpr int kBorderFieldX = kRightX + kInset + 23;
+constexpr int kBorderCaptionWidth = 23;  // "Green", the longest
+constexpr int kBorderFieldX = kRightX + kInset + kBorderCaptionWidth;
 constexpr int kFirstBorderRowY = kSlotFrame.y() + kSlotFrame.height() + 7;
 constexpr int kBorderRowStep = 17;
 
@@ -173,6 +173,8 @@ void COthers::CreateControls() {
              {row.fieldX + kResetOffset, row.y, kButtonWidth, kRowHeight},
              TextKey::kColourReset},
         });
+        // The output brightness stands alone in its group, under a label that reads as the
+        // picture brightness does: the group's title names it.
         QWidget* caption = v == kOutputBrightness ? static_cast<QWidget*>(outputFrame)
                                                   : static_cast<QWidget*>(valueLabels[v]);
         NameByCaptions(valueEdits[v], {caption});
@@ -199,15 +201,16 @@ void COthers::CreateControls() {
         imageGroup->addButton(imageRadios[slot], slot);
         layout.Add({{imageRadios[slot],
                      {kSlotFrame.x() + kInset + slot * kSlotRadioStep, kSlotRadioY, kSlotRadioWidth,
-                      12}}});
+                      kCheckHeight}}});
         connect(imageRadios[slot], &QRadioButton::clicked, this,
                 [this, slot] { OnImageButton(slot); });
     }
     openBox = new QCheckBox(this);
     openBox->setObjectName(QStringLiteral("openBox"));
-    layout.Add({{openBox,
-                 {kSlotFrame.x() + kSlotFrame.width() + 4, kSlotRadioY, 32, 12},
-                 TextKey::kColourOpen}});
+    layout.Add(
+        {{openBox,
+          {kSlotFrame.x() + kSlotFrame.width() + 4, kSlotRadioY, kSlotRadioWidth, kCheckHeight},
+          TextKey::kColourOpen}});
     connect(openBox, &QCheckBox::clicked, this, &COthers::OnBorderOpen);
 
     static const char* const kBorderNames[kBorderFields] = {"red", "green", "blue", "width"};
