@@ -9,11 +9,11 @@
 std::string LinkWhere(const ProcessorLink& link) {
     std::ostringstream s;
     if (link.transportKind == TransportKind::kSerial) {
-        s << "serial port " << SerialDevicePath(link.comName);
+        s << "serial port " << SerialDevicePath(link.serial.comName);
     } else {
-        const uint32_t a = link.ipAddress;
+        const uint32_t a = link.tcp.ipAddress;
         s << "TCP " << (a >> 24) << "." << (a >> 16 & 255) << "." << (a >> 8 & 255) << "."
-          << (a & 255) << ":" << link.tcpPort;
+          << (a & 255) << ":" << link.tcp.tcpPort;
     }
     s << ", device ID " << link.deviceId;
     return s.str();
