@@ -20,8 +20,8 @@
 #include "message_box.h"
 #include "modes.h"
 #include "processor_link.h"
-#include "record_language.h"
 #include "readback.h"
+#include "record_language.h"
 #include "round_button.h"
 
 namespace {
@@ -168,7 +168,7 @@ void CAdvanced::OnSet() {
     if (pendingResolution == theLink->resolution && pendingAppMode == theLink->appMode) {
         return;
     }
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     operations.Run({.text = ProgressText::kChangingResolution,
@@ -188,9 +188,8 @@ void CAdvanced::OnSet() {
 }
 
 void CAdvanced::OnDeviceReset() {
-    operations.WaitForWorker();
     resetButton->update();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     // One click must not wipe a show's settings: the operator confirms first.
@@ -243,8 +242,7 @@ void CAdvanced::SendPendingAction(OperationSteps& steps) {
 // The language and output-4 commands are plain operations: after any worker that Escape left
 // running, never beside its frames.
 void CAdvanced::OnLanguageRadio(int chinese) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         (theLink->language != 0 ? chineseRadio : englishRadio)->setChecked(true);
         return;
     }
@@ -263,8 +261,7 @@ void CAdvanced::OnLanguageRadio(int chinese) {
 }
 
 void CAdvanced::OnOut4Radio(int mode) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         (theLink->out4Mode == 0 ? out4FollowRadio : out4FixedRadio)->setChecked(true);
         return;
     }

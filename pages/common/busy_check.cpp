@@ -16,7 +16,8 @@ void ShowNoAnswerMessage(QWidget* page) {
     }
 }
 
-bool LinkOpen(QWidget* page) {
+bool LinkOpen(CBackgroundOperation& operations, QWidget* page) {
+    operations.WaitForWorker();
     if (theLink->connected != 0) {
         return true;
     }

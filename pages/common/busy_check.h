@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class CBackgroundOperation;
 class OperationSteps;
 class QWidget;
 
@@ -21,5 +22,7 @@ void ShowNoAnswerMessage(QWidget* page);
 
 // The check that opens every device action without a probe: while the link is lost,
 // "请先打开通讯" / "Please open the communication" and false, before anything is sent or
-// stored, so that nothing is shown as made that never reached the processor.
-bool LinkOpen(QWidget* page);
+// stored, so that nothing is shown as made that never reached the processor. It reads the
+// record once the page's worker is done with it (one that an Escape-closed dialog left
+// running ends first), so that the handler after it may read the record too.
+bool LinkOpen(CBackgroundOperation& operations, QWidget* page);

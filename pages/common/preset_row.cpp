@@ -31,8 +31,7 @@ CPresetRow::CPresetRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOpera
 }
 
 void CPresetRow::OnPreset(int m) {
-    operations.WaitForWorker();
-    if (!LinkOpen(page)) {
+    if (!LinkOpen(operations, page)) {
         HighlightPreset(theLink->presetIndex);
         return;
     }

@@ -26,8 +26,7 @@ CTimeRow::CTimeRow(CRoundButtonStyle& style, QWidget* page, CBackgroundOperation
 }
 
 void CTimeRow::OnTransitionTime(int t) {
-    operations.WaitForWorker();
-    if (!LinkOpen(page)) {
+    if (!LinkOpen(operations, page)) {
         HighlightTime(theLink->transitionTime);
         return;
     }

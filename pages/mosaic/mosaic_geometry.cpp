@@ -51,8 +51,7 @@ void Mosaic::RefreshReferenceValues() {
 }
 
 void Mosaic::OnSaveLedTotal() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kLedTotal);
@@ -79,8 +78,7 @@ void Mosaic::OnSaveLedTotal() {
 }
 
 void Mosaic::OnSaveUnitArea() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kUnitArea);
@@ -107,8 +105,7 @@ void Mosaic::OnSaveUnitArea() {
 }
 
 void Mosaic::OnSaveInputWindow() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kInputWindow);
@@ -133,8 +130,7 @@ void Mosaic::OnSaveInputWindow() {
 }
 
 void Mosaic::OnSaveOutputWindow() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = Geometry(kOutputWindow);
@@ -159,8 +155,7 @@ void Mosaic::OnSaveOutputWindow() {
 }
 
 void Mosaic::OnAutoCalculation() {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     autoCalculationButton->SetLatched(true);

@@ -5,8 +5,7 @@
 #include "processor_link.h"
 
 void Mosaic::OnOutput(int k) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     // No probe: the output to work on can be chosen while the processor is busy. The memory in

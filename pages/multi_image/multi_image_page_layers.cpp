@@ -18,8 +18,7 @@ constexpr int kOutFour = 3;
 }  // namespace
 
 void COverlap::OnImageButton(int n) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         HighlightImage(theLink->windowIndex);
         return;
     }

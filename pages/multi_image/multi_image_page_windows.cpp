@@ -33,8 +33,7 @@ void COverlap::PlaceAllTiles() {
 }
 
 void COverlap::OnSaveImageWindow(int k) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& row = WindowRow(k);
@@ -113,7 +112,7 @@ bool COverlap::TileEditAllowed(const CanvasNotifyList& tiles) {
     if (linkOpen) {
         ShowOutOfRangeMessage(this);
     } else {
-        LinkOpen(this);
+        LinkOpen(operations, this);
     }
     return false;
 }

@@ -82,8 +82,7 @@ void CSizeSet::ShowPipChoice(bool on) {
 }
 
 void CSizeSet::OnEffect(int e) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         HighlightEffect();
         return;
     }
@@ -109,8 +108,7 @@ void CSizeSet::SendTransition() {
 }
 
 void CSizeSet::OnTopLayer(int n) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         upButtons.Latch(theLink->layerOrder);
         return;
     }

@@ -113,8 +113,7 @@ void CSizeSet::OnGeometryEdited(int row) {
 }
 
 void CSizeSet::OnSaveGeometry(int row) {
-    operations.WaitForWorker();
-    if (!LinkOpen(this)) {
+    if (!LinkOpen(operations, this)) {
         return;
     }
     CGeometryRow& geometry = *geometryRows[static_cast<size_t>(row)];

@@ -9,17 +9,18 @@ cd "$root"
 
 # folder: the folders it must not include from.
 rules=(
-    "link:sim cli widgets canvas resources ui pages shell"
-    "sim:cli widgets canvas resources ui pages shell"
+    "link:setup sim cli widgets canvas resources ui pages shell"
+    "setup:sim cli widgets canvas resources ui pages shell"
+    "sim:setup cli widgets canvas resources ui pages shell"
     "cli:sim widgets canvas resources ui pages shell"
-    "widgets:canvas resources ui pages shell link sim cli"
-    "canvas:resources ui pages shell sim cli"
-    "resources:link widgets canvas ui pages shell sim cli"
-    "ui:canvas pages shell sim cli"
+    "widgets:canvas resources ui pages shell link setup sim cli"
+    "canvas:resources ui pages shell setup sim cli"
+    "resources:link setup widgets canvas ui pages shell sim cli"
+    "ui:canvas pages shell setup sim cli"
     "pages:shell sim cli"
     "shell:sim cli"
 )
-without_qt="link sim cli"
+without_qt="link setup sim cli"
 
 failed=0
 headers_of() {
