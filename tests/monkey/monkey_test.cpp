@@ -286,8 +286,8 @@ TEST(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
             SCOPED_TRACE(round.page);
             // The monkey may have disconnected, or pointed the link elsewhere.
             theLink->transportKind = TransportKind::kTcp;
-            theLink->ipAddress = 0x7F000001;
-            theLink->tcpPort = port;
+            theLink->tcp.ipAddress = 0x7F000001;
+            theLink->tcp.tcpPort = port;
             theLink->deviceId = 1;
             if (round.appMode >= 0) {
                 SimState state = sim.State();

@@ -124,8 +124,8 @@ protected:
         sentBefore = sent.Count();
         link.reset(CreateProcessorLink(::testing::TempDir() + "no-such-dir/Rudoriza.ini"));
         link->transportKind = TransportKind::kTcp;
-        link->ipAddress = 0x7F000001;
-        link->tcpPort = port;
+        link->tcp.ipAddress = 0x7F000001;
+        link->tcp.tcpPort = port;
         link->deviceId = 1;
         ASSERT_EQ(::Connect(*link), 1);
         theLink = link.get();

@@ -87,8 +87,8 @@ protected:
         AllowFramesFromAnyThread();  // the test's own set-up, not the page
         link->transportKind = TransportKind::kTcp;
         link->deviceId = 1;
-        link->ipAddress = 0x7F000001;
-        link->tcpPort = simPort;
+        link->tcp.ipAddress = 0x7F000001;
+        link->tcp.tcpPort = simPort;
         ASSERT_EQ(Connect(*link), 1);
     }
 
