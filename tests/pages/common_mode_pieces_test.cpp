@@ -36,11 +36,10 @@ protected:
         ClearSeen();
     }
 
-    void TearDown() override {
+    void ClosePage() override {
         presets.reset();
         inputs.reset();
         operations.reset();
-        PageFixture::TearDown();
     }
 
     void Settle() {

@@ -7,10 +7,7 @@
 // The Mosaic page opened on a simulated processor in a mosaic App. Mode (index 1 by default).
 class MosaicFixture : public PageFixture {
 protected:
-    void TearDown() override {
-        page.reset();
-        PageFixture::TearDown();
-    }
+    void ClosePage() override { page.reset(); }
 
     void Open(SimOptions options = {}, const std::function<void(SimState&)>& prepare = {}) {
         if (options.appMode == 0) {

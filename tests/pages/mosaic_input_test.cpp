@@ -184,7 +184,7 @@ TEST_F(MosaicInput, PreselectRadioRunsInTheBackgroundAndShowsTake) {
 TEST_F(MosaicInput, RadiosFollowTheModeTheProcessorReportsAfterPreselect) {
     Open({}, Inputs(kInputV1, kInputHdmi, 0));
     // The processor takes the command but stays in one-key mode.
-    clock.After(2000, [this] { EditSim([](SimState& s) { s.switchMode = 0; }); });
+    clock.clock.After(2000, [this] { EditSim([](SimState& s) { s.switchMode = 0; }); });
     QTest::mouseClick(Radio(QStringLiteral("preselectSwitch")), Qt::LeftButton);
     Settle();
     EXPECT_EQ(link->switchMode, 0);

@@ -9,10 +9,7 @@
 // The Multi-image page opened on a simulated processor in App. Mode 5 (index 4) or 6 (5).
 class OverlapFixture : public PageFixture {
 protected:
-    void TearDown() override {
-        page.reset();
-        PageFixture::TearDown();
-    }
+    void ClosePage() override { page.reset(); }
 
     void Open(int appMode, SimOptions options = {},
               const std::function<void(SimState&)>& prepare = {}) {

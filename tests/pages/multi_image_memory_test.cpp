@@ -15,7 +15,7 @@ TEST_F(OverlapMemory, RecallWaitsBySwitchTimeReadsBackAndRefreshes) {
             s.windowInput = {5, 3, 0, 0};
         });
         // While the processor recalls memory 2 its images change inputs.
-        clock.After(c.waitMs, [this] {
+        clock.clock.After(c.waitMs, [this] {
             EditSim([](SimState& s) { s.windowInput = {4, 1, 2, 0}; });
         });
         Press("preset1");

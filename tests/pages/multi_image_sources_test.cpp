@@ -149,7 +149,7 @@ TEST_F(OverlapSources, EveryRefreshRebuildsTheLocksFromTheInputsInUse) {
     // Image 1 on V1 locks image 2's V2; memory 2 has image 1 on VGA.
     Open(4, {}, Inputs({kV1, kVga, kSdi, kSdi}));
     ASSERT_EQ(Disabled(1), std::vector<int>{kV2});
-    clock.After(1000, [this] { EditSim(Inputs({kVga, kVga, kSdi, kSdi})); });
+    clock.clock.After(1000, [this] { EditSim(Inputs({kVga, kVga, kSdi, kSdi})); });
     Press("preset1");
     EXPECT_EQ(link->windowInput[0], kVga);
     EXPECT_TRUE(Disabled(1).empty()) << "V2 of image 2 is free again";

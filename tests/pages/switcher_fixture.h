@@ -9,10 +9,7 @@
 // The Switcher page opened on a simulated processor in App. Mode 1.
 class SwitcherFixture : public PageFixture {
 protected:
-    void TearDown() override {
-        page.reset();
-        PageFixture::TearDown();
-    }
+    void ClosePage() override { page.reset(); }
 
     void Open(SimOptions options = {}, const std::function<void(SimState&)>& prepare = {}) {
         ConnectSim(options, prepare);

@@ -90,7 +90,7 @@ TEST_F(SwitcherInput, LostLinkAsksToOpenTheCommunication) {
         EXPECT_EQ(link->connected, 0);
         EXPECT_EQ(link->transport, nullptr);
         // The hang-up cuts the reply polls short (it may take a poll to arrive).
-        const int polls = clock.Count(kReplyPollMs);
+        const int polls = clock.clock.Count(kReplyPollMs);
         EXPECT_LT(polls, kReplyPolls);
         EXPECT_TRUE(watcher.shown.isEmpty());
         EXPECT_EQ(link->windowInput[0], kHdmi);
@@ -99,7 +99,7 @@ TEST_F(SwitcherInput, LostLinkAsksToOpenTheCommunication) {
         Press("input2");
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(messages[1].text, messages[0].text);
-        EXPECT_EQ(clock.Count(kReplyPollMs), polls);
+        EXPECT_EQ(clock.clock.Count(kReplyPollMs), polls);
         page.reset();
     }
 }

@@ -23,7 +23,7 @@ TEST_F(SwitcherPip, TurningPipOnCopiesTheImageOneInput) {
     EXPECT_EQ(Label("geometryLabel2")->text(), QStringLiteral("Output Image"));
     // The processor stops answering during the wait: the read-back fails, the page keeps
     // what it set itself and refreshes all the same.
-    clock.After(8000, [this] { GoSilent(); });
+    clock.clock.After(8000, [this] { GoSilent(); });
     Press("pip");
 
     const std::vector<Frame> frames = Frames();
