@@ -40,4 +40,14 @@ protected:
         messages.clear();
         watcher.shown.clear();
     }
+
+    // The processor answers that it is working (a VGA adjustment runs) for the rest of the
+    // case; what it took to start is forgotten.
+    void MakeWorking() {
+        SimOptions working = sim->Options();
+        working.busyMs = 600000;
+        sim->SetOptions(working);
+        sim->HandleFrame(MakeFrame({0x17}));
+        ClearSeen();
+    }
 };

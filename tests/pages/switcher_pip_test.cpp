@@ -160,6 +160,15 @@ TEST_F(SwitcherPip, FirstRowWithPipSwitchesImageOneLayer) {
     EXPECT_EQ(Latched("input", 6), std::vector<int>{kV1});
 }
 
+// With PIP the first row sets image 1's layer input; AUTO stands aside, also on VGA.
+TEST_F(SwitcherPip, AutoDisabledOnVgaWhilePipIsOn) {
+    Open({}, [](SimState& s) {
+        s.pipEnabled = 1;
+        s.windowInput = {kVga, kHdmi, 0, 0};
+    });
+    EXPECT_FALSE(Button("auto")->isEnabled());
+}
+
 TEST_F(SwitcherPip, MemoryRecallReadsTheMemoryBackAndRefreshes) {
     Open({}, [](SimState& s) {
         s.pipEnabled = 1;
