@@ -32,7 +32,7 @@ protected:
 
     // Waits for a worker and lets its follow-up and the posted canvas notifications run.
     void Settle() {
-        page->Operations().WaitForWorker();
+        page->OperationsForTest().WaitForWorker();
         QCoreApplication::processEvents();
     }
 
@@ -44,7 +44,7 @@ protected:
     QLineEdit* Field(int row, int field) {
         return Child<QLineEdit>(page.get(), QStringLiteral("window%1_%2").arg(row).arg(field));
     }
-    QWidget* Viewport() { return page->Canvas().editor.viewport(); }
+    QWidget* Viewport() { return page->CanvasForTest().editor.viewport(); }
 
     void Press(const QString& name) {
         Button(name)->click();
@@ -70,7 +70,8 @@ protected:
 
     // Where a tile is drawn on the canvas, in viewport pixels.
     QRect TileOnScreen(int k) {
-        const DiagramRect r = page->Canvas().editor.VirtualToScreen(page->Tile(k)->GetRect());
+        const DiagramRect r =
+            page->CanvasForTest().editor.VirtualToScreen(page->TileForTest(k)->GetRect());
         return {r.left, r.top, r.Width(), r.Height()};
     }
 
@@ -83,7 +84,7 @@ protected:
         Settle();
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(&page->Canvas().editor, static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(&page->CanvasForTest().editor, static_cast<Qt::Key>(key), modifiers);
         Settle();
     }
 

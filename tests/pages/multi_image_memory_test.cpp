@@ -28,8 +28,8 @@ TEST_F(OverlapMemory, RecallWaitsBySwitchTimeReadsBackAndRefreshes) {
         EXPECT_EQ(Latched("preset", 4), std::vector<int>{1});
         // Memory 2 of the simulator cascades the windows.
         EXPECT_EQ(Field(1, 2)->text(), QStringLiteral("320"));
-        EXPECT_DOUBLE_EQ(page->Tile(1)->GetLeft(),
-                         352.0 * page->Canvas().pixelWidth / link->outputCanvasWidth);
+        EXPECT_DOUBLE_EQ(page->TileForTest(1)->GetLeft(),
+                         352.0 * page->CanvasForTest().pixelWidth / link->outputCanvasWidth);
         // The rows latch the inputs the processor now uses, and the pairing follows them.
         EXPECT_EQ(Latched("source0_", 6), std::vector<int>{4});
         EXPECT_EQ(Latched("source1_", 6), std::vector<int>{1});
