@@ -7,10 +7,14 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QString>
+#include <QWidget>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "readback.h"
 #include "round_button.h"
@@ -50,4 +54,54 @@ protected:
         sim->HandleFrame(MakeFrame({0x17}));
         ClearSeen();
     }
+};
+
+// A mode page's controls, reached by their object names, and the wait for its operations.
+class PageControls : public PageFixture {
+protected:
+    virtual QWidget* PageWidget() = 0;
+    // Waits for a worker and lets its follow-up (and what it posted, such as the canvas
+    // notifications) run.
+    virtual void Settle() = 0;
+
+    CRoundButton* Button(const QString& name) { return Child<CRoundButton>(PageWidget(), name); }
+    QLabel* Label(const QString& name) { return Child<QLabel>(PageWidget(), name); }
+    QRadioButton* Radio(const QString& name) { return Child<QRadioButton>(PageWidget(), name); }
+    bool Shown(QWidget* widget) { return widget->isVisibleTo(PageWidget()); }
+
+    void Press(const QString& name) {
+        Button(name)->click();
+        Settle();
+    }
+
+    // Latched buttons of a group named prefix<first>..prefix<first + count - 1>.
+    std::vector<int> Latched(const QString& prefix, int count, int first = 0) {
+        std::vector<int> latched;
+        for (int i = first; i < first + count; ++i) {
+            if (Button(prefix + QString::number(i))->latched()) {
+                latched.push_back(i);
+            }
+        }
+        return latched;
+    }
+};
+
+// A mode page of type `Page`, opened by the fixture of the page.
+template <class Page>
+class ModePageFixture : public PageControls {
+protected:
+    void ClosePage() override { page.reset(); }
+    QWidget* PageWidget() override { return page.get(); }
+    void Settle() override {
+        page->OperationsForTest().WaitForWorker();
+        QCoreApplication::processEvents();
+    }
+
+    // The page opened on the link as it stands; what the opening sent is forgotten.
+    void OpenPage() {
+        page = std::make_unique<Page>(nullptr);
+        ClearSeen();
+    }
+
+    std::unique_ptr<Page> page;
 };

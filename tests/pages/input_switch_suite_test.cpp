@@ -78,9 +78,15 @@ const char* BusyName(Busy busy) {
     return busy == Busy::kSilent ? "silent" : "working";
 }
 
-class InputSwitchSuite : public PageFixture, public ::testing::WithParamInterface<InputSwitchPage> {
+class InputSwitchSuite : public PageControls,
+                         public ::testing::WithParamInterface<InputSwitchPage> {
 protected:
     void ClosePage() override { page.reset(); }
+    QWidget* PageWidget() override { return page.get(); }
+    void Settle() override {
+        GetParam().operations(*page).WaitForWorker();
+        QCoreApplication::processEvents();
+    }
 
     // The page opened on a processor with `current` on air and `other` as the other input
     // (preselected in preselect mode).
@@ -102,31 +108,7 @@ protected:
 
     CInputSwitch& Inputs() { return GetParam().inputs(*page); }
 
-    // Waits for a worker and lets its follow-up run.
-    void Settle() {
-        GetParam().operations(*page).WaitForWorker();
-        QCoreApplication::processEvents();
-    }
-
-    CRoundButton* Button(const QString& name) { return Child<CRoundButton>(page.get(), name); }
-    QRadioButton* Radio(const QString& name) { return Child<QRadioButton>(page.get(), name); }
-    QLabel* Label(const QString& name) { return Child<QLabel>(page.get(), name); }
-    bool Shown(QWidget* widget) { return widget->isVisibleTo(page.get()); }
-
-    void Press(const QString& name) {
-        Button(name)->click();
-        Settle();
-    }
-
-    std::vector<int> LatchedInputs() {
-        std::vector<int> latched;
-        for (int code = 0; code < kInputCount; ++code) {
-            if (Button(QStringLiteral("input%1").arg(code))->latched()) {
-                latched.push_back(code);
-            }
-        }
-        return latched;
-    }
+    std::vector<int> LatchedInputs() { return Latched(QStringLiteral("input"), kInputCount); }
 
     // What a switch sends: the busy check, the command, and the page's status read if any.
     std::vector<Frame> SwitchFrames(const Frame& command) {

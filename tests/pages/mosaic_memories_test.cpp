@@ -1,8 +1,6 @@
 // The memories M1..M4 of the Mosaic page and the captions of its operating controls; its input
 // switching is in input_switch_suite_test.cpp.
 
-#include <QRadioButton>
-
 #include "mosaic_fixture.h"
 
 namespace {
@@ -13,20 +11,7 @@ Frame Read(int subCode, int index = 0) {
     return MakeFrame({0xFE, subCode, index});
 }
 
-class MosaicMemories : public MosaicFixture {
-protected:
-    QRadioButton* Radio(const QString& name) { return Child<QRadioButton>(page.get(), name); }
-
-    std::vector<int> Latched(const QString& prefix, int count) {
-        std::vector<int> latched;
-        for (int i = 0; i < count; ++i) {
-            if (Button(prefix + QString::number(i))->latched()) {
-                latched.push_back(i);
-            }
-        }
-        return latched;
-    }
-};
+class MosaicMemories : public MosaicFixture {};
 
 TEST_F(MosaicMemories, MemoryRecallReadsEverythingBack) {
     Open({}, [](SimState& s) {

@@ -7,17 +7,14 @@
 #include "multi_image/multi_image_page.h"
 
 // The Multi-image page opened on a simulated processor in App. Mode 5 (index 4) or 6 (5).
-class OverlapFixture : public PageFixture {
+class OverlapFixture : public ModePageFixture<COverlap> {
 protected:
-    void ClosePage() override { page.reset(); }
-
     void Open(int appMode, SimOptions options = {},
               const std::function<void(SimState&)>& prepare = {}) {
         options.appMode = appMode;
         ConnectSim(options, prepare);
         ASSERT_EQ(link->appMode, appMode);
-        page = std::make_unique<COverlap>(nullptr);
-        ClearSeen();
+        OpenPage();
     }
 
     // Shows the page, so that the canvas paints and takes real input.
@@ -30,42 +27,18 @@ protected:
         ASSERT_TRUE(page->windowHandle()->isExposed());
     }
 
-    // Waits for a worker and lets its follow-up and the posted canvas notifications run.
-    void Settle() {
-        page->OperationsForTest().WaitForWorker();
-        QCoreApplication::processEvents();
-    }
-
-    CRoundButton* Button(const QString& name) { return Child<CRoundButton>(page.get(), name); }
     CRoundButton* Source(int image, int code) {
         return Button(QStringLiteral("source%1_%2").arg(image).arg(code));
     }
-    QLabel* Label(const QString& name) { return Child<QLabel>(page.get(), name); }
     QLineEdit* Field(int row, int field) {
         return Child<QLineEdit>(page.get(), QStringLiteral("window%1_%2").arg(row).arg(field));
     }
     QWidget* Viewport() { return page->CanvasForTest().editor.viewport(); }
 
-    void Press(const QString& name) {
-        Button(name)->click();
-        Settle();
-    }
-
     void Type(int row, std::array<const char*, 4> values) {
         for (int field = 0; field < 4; ++field) {
             Field(row, field)->setText(QString::fromUtf8(values[static_cast<size_t>(field)]));
         }
-    }
-
-    // Latched buttons of a group named prefix<0>..prefix<count - 1>.
-    std::vector<int> Latched(const QString& prefix, int count) {
-        std::vector<int> latched;
-        for (int i = 0; i < count; ++i) {
-            if (Button(prefix + QString::number(i))->latched()) {
-                latched.push_back(i);
-            }
-        }
-        return latched;
     }
 
     // Where a tile is drawn on the canvas, in viewport pixels.
@@ -104,8 +77,6 @@ protected:
         }
         return sent;
     }
-
-    std::unique_ptr<COverlap> page;
 };
 
 inline bool operator==(const WindowRect& a, const WindowRect& b) {
