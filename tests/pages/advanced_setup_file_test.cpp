@@ -59,7 +59,8 @@ protected:
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, [this, timer, answer] {
             auto* dialog = qobject_cast<CSetupDifferenceDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
+            // The picture is taken as the operator sees the dialog: active, its table focused.
+            if (dialog == nullptr || (!screenshot.isEmpty() && !dialog->isActiveWindow())) {
                 return;
             }
             timer->stop();
