@@ -2,14 +2,10 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
-#include <tuple>
 
 #include "commands.h"
 #include "common/accessible_names.h"
@@ -35,13 +31,17 @@ struct ValueSpec {
     int (*send)(ProcessorLink&, int);
     int resetValue;
     const char* hint;
+    TextKey caption;
 };
 
 const ValueSpec kValueSpecs[COthers::kValues] = {
-    {&ProcessorLink::brightness, kPictureValueRange, SetBrightness, 50, "(0~100)"},
-    {&ProcessorLink::contrast, kPictureValueRange, SetContrast, 50, "(0~100)"},
-    {&ProcessorLink::colour, kPictureValueRange, SetColour, 50, "(0~100)"},
-    {&ProcessorLink::outputBrightness, kOutputBrightnessRange, SetOutputBrightness, 32, "(0~32)"},
+    {&ProcessorLink::brightness, kPictureValueRange, SetBrightness, 50, "(0~100)",
+     TextKey::kColourBrightness},
+    {&ProcessorLink::contrast, kPictureValueRange, SetContrast, 50, "(0~100)",
+     TextKey::kColourContrast},
+    {&ProcessorLink::colour, kPictureValueRange, SetColour, 50, "(0~100)", TextKey::kColourColour},
+    {&ProcessorLink::outputBrightness, kOutputBrightnessRange, SetOutputBrightness, 32, "(0~32)",
+     TextKey::kColourBrightness},
 };
 
 // What typing stores at once; the border Set button asks a width of 1 at least.
@@ -49,7 +49,66 @@ constexpr ValueRange kBorderTypedRange[COthers::kBorderFields] = {
     kBorderColourRange, kBorderColourRange, kBorderColourRange, kBorderWidthOpenRange};
 const char* const kBorderHints[COthers::kBorderFields] = {"(0~255)", "(0~255)", "(0~255)",
                                                           "(1~10)"};
+constexpr TextKey kBorderCaptions[COthers::kBorderFields] = {
+    TextKey::kColourRed, TextKey::kColourGreen, TextKey::kColourBlue, TextKey::kColourWidth};
 constexpr int kLayerSlots = 2;
+
+// The page in dialog units: the picture values on the left, the output brightness above the
+// image borders on the right. The same places in both languages, wide enough for the longer
+// captions ("Brightness").
+constexpr int kPageWidth = 401;
+constexpr int kPageHeight = 179;
+constexpr int kMargin = 6;  // page edge to a group box, and the bottom of both columns
+constexpr int kInset = 7;   // group box edge to its controls
+constexpr int kGroupsBottom = kPageHeight - kMargin;
+// One row: its caption, field and range hint, and a value's Set and Reset buttons, all of
+// one height so that every text sits on the row's middle.
+constexpr int kRowHeight = 14;
+constexpr int kFieldWidth = 30;
+constexpr int kHintWidth = 28;
+constexpr int kButtonWidth = 36;
+constexpr int kCheckHeight = 12;              // a radio button or check box
+constexpr int kHintOffset = kFieldWidth + 3;  // from the field's left edge
+constexpr int kSetOffset = kHintOffset + kHintWidth + 2;
+constexpr int kResetOffset = kSetOffset + kButtonWidth + 3;
+constexpr int kValueRowWidth = kResetOffset + kButtonWidth;  // from the field's left edge
+
+// Room for the longest caption, "Brightness", left of the picture values' fields.
+constexpr int kPictureFieldX = 50;
+constexpr int kLeftWidth = kPictureFieldX + kValueRowWidth + kInset - kMargin;
+constexpr int kRightX = kMargin + kLeftWidth + 4;
+constexpr int kRightWidth = kPageWidth - kMargin - kRightX;
+constexpr int kOutputHeight = 38;
+constexpr int kBorderY = kMargin + kOutputHeight + 4;
+
+struct RowPlace {
+    int captionX;
+    int fieldX;
+    int y;
+};
+
+// Rows start where, at the 13-pixel dialog font, kRowHeight rounds to 23 pixels in each: a
+// field or button one pixel shorter than its neighbours shows.
+constexpr int kTitleHeight = 17;  // a group box edge to the first row under its title
+constexpr int kFirstRowY = kMargin + kTitleHeight;
+constexpr int kValueRowStep = 22;
+constexpr int kOutputFieldX = kRightX + kRightWidth - kInset - kValueRowWidth;
+constexpr RowPlace kValueRows[COthers::kValues] = {
+    {kMargin + kInset, kPictureFieldX, kFirstRowY},
+    {kMargin + kInset, kPictureFieldX, kFirstRowY + kValueRowStep},
+    {kMargin + kInset, kPictureFieldX, kFirstRowY + 2 * kValueRowStep},
+    {kRightX + kInset, kOutputFieldX, kFirstRowY},
+};
+
+// The image choice in a frame of its own, with "Open" beside it, over the border fields.
+constexpr QRect kSlotFrame{kRightX + kInset, kBorderY + kTitleHeight, 148, 29};
+constexpr int kSlotRadioY = kSlotFrame.y() + 8;
+constexpr int kSlotRadioWidth = 32;
+constexpr int kSlotRadioStep = 34;
+constexpr int kBorderCaptionWidth = 23;  // "Green", the longest
+constexpr int kBorderFieldX = kRightX + kInset + kBorderCaptionWidth;
+constexpr int kFirstBorderRowY = kSlotFrame.y() + kSlotFrame.height() + 7;
+constexpr int kBorderRowStep = 17;
 
 int FieldValue(const QLineEdit* edit) {
     return edit->text().toInt();
@@ -63,39 +122,57 @@ COthers::COthers(QWidget* parent) : QDialog(parent) {
     OnInitDialog();
 }
 
+// Made in the order Tab takes, each group box before what it frames, which is stacked above
+// it and so takes the clicks.
 void COthers::CreateControls() {
-    const DialogUnits units(font());
-    const QSize buttonSize = units.Size(36, 14);
     auto makeButton = [&](const QString& name) {
         CRoundButton* button = CreatePageButton(style, this, QString());
         button->setObjectName(name);
-        button->setFixedSize(buttonSize);
         return button;
     };
     auto makeEdit = [&](const QString& name) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(name);
-        edit->setFixedWidth(units.X(30));
         return edit;
+    };
+    auto placeRow = [this](const RowPlace& row, QLabel* caption, TextKey text, QLineEdit* edit,
+                           QLabel* hint) {
+        layout.Add({
+            {caption, {row.captionX, row.y, row.fieldX - 2 - row.captionX, kRowHeight}, text},
+            {edit, {row.fieldX, row.y, kFieldWidth, kRowHeight}},
+            {hint, {row.fieldX + kHintOffset, row.y, kHintWidth, kRowHeight}},
+        });
     };
     static const char* const kValueNames[kValues] = {"brightness", "contrast", "colour",
                                                      "outputBrightness"};
 
     pictureFrame = new QGroupBox(this);
     outputFrame = new QGroupBox(this);
-    auto* pictureGrid = new QGridLayout(pictureFrame);
-    auto* outputGrid = new QGridLayout(outputFrame);
+    layout.Add({
+        {pictureFrame,
+         {kMargin, kMargin, kLeftWidth, kGroupsBottom - kMargin},
+         TextKey::kColourPictureGroup},
+        {outputFrame,
+         {kRightX, kMargin, kRightWidth, kOutputHeight},
+         TextKey::kColourOutputBrightness},
+    });
     for (int v = 0; v < kValues; ++v) {
-        QGridLayout* grid = v == kOutputBrightness ? outputGrid : pictureGrid;
-        const int row = v == kOutputBrightness ? 0 : v;
+        const RowPlace& row = kValueRows[v];
         const QString name = QString::fromLatin1(kValueNames[v]);
         valueLabels[v] = new QLabel(this);
         valueEdits[v] = makeEdit(name + QStringLiteral("Edit"));
         setButtons[v] = makeButton(name + QStringLiteral("Set"));
         resetButtons[v] = makeButton(name + QStringLiteral("Reset"));
-        grid->addWidget(valueLabels[v], row, 0);
-        grid->addWidget(valueEdits[v], row, 1);
-        grid->addWidget(new QLabel(QString::fromLatin1(kValueSpecs[v].hint), this), row, 2);
+        auto* hint = new QLabel(QString::fromLatin1(kValueSpecs[v].hint), this);
+        placeRow(row, valueLabels[v], kValueSpecs[v].caption, valueEdits[v], hint);
+        layout.Add({
+            {setButtons[v],
+             {row.fieldX + kSetOffset, row.y, kButtonWidth, kRowHeight},
+             TextKey::kColourSet},
+            {resetButtons[v],
+             {row.fieldX + kResetOffset, row.y, kButtonWidth, kRowHeight},
+             TextKey::kColourReset},
+        });
         // The output brightness stands alone in its group, under a label that reads as the
         // picture brightness does: the group's title names it.
         QWidget* caption = v == kOutputBrightness ? static_cast<QWidget*>(outputFrame)
@@ -104,65 +181,63 @@ void COthers::CreateControls() {
         DescribeByCaptions(setButtons[v], {caption});
         DescribeByCaptions(resetButtons[v], {caption});
         valueEdits[v]->setAccessibleDescription(QString::fromLatin1(kValueSpecs[v].hint));
-        grid->addWidget(setButtons[v], row, 3);
-        grid->addWidget(resetButtons[v], row, 4);
         connect(setButtons[v], &CRoundButton::clicked, this, [this, v] { OnSetValue(v); });
         connect(resetButtons[v], &CRoundButton::clicked, this, [this, v] { OnResetValue(v); });
         connect(valueEdits[v], &QLineEdit::textChanged, this, [this, v] { OnValueEdited(v); });
     }
-    pictureGrid->setColumnStretch(0, 1);
-    pictureGrid->setVerticalSpacing(units.Y(8));
-    pictureGrid->setRowStretch(kValues - 1, 1);
-    outputGrid->setColumnStretch(0, 1);
 
     borderFrame = new QGroupBox(this);
-    auto* borderLayout = new QVBoxLayout(borderFrame);
-    auto* slotRow = new QHBoxLayout;
     auto* slotFrame = new QGroupBox(this);
-    auto* slotLayout = new QHBoxLayout(slotFrame);
+    layout.Add({
+        {borderFrame,
+         {kRightX, kBorderY, kRightWidth, kGroupsBottom - kBorderY},
+         TextKey::kColourBorderGroup},
+        {slotFrame, kSlotFrame},
+    });
     imageGroup = new QButtonGroup(this);
     for (int slot = 0; slot < kImageSlots; ++slot) {
         imageRadios[slot] = new QRadioButton(QStringLiteral("IMG%1").arg(slot + 1), this);
         imageRadios[slot]->setObjectName(QStringLiteral("img%1Radio").arg(slot + 1));
         imageGroup->addButton(imageRadios[slot], slot);
-        slotLayout->addWidget(imageRadios[slot]);
+        layout.Add({{imageRadios[slot],
+                     {kSlotFrame.x() + kInset + slot * kSlotRadioStep, kSlotRadioY, kSlotRadioWidth,
+                      kCheckHeight}}});
         connect(imageRadios[slot], &QRadioButton::clicked, this,
                 [this, slot] { OnImageButton(slot); });
     }
     openBox = new QCheckBox(this);
     openBox->setObjectName(QStringLiteral("openBox"));
+    layout.Add(
+        {{openBox,
+          {kSlotFrame.x() + kSlotFrame.width() + 4, kSlotRadioY, kSlotRadioWidth, kCheckHeight},
+          TextKey::kColourOpen}});
     connect(openBox, &QCheckBox::clicked, this, &COthers::OnBorderOpen);
-    slotRow->addWidget(slotFrame, 1);
-    slotRow->addWidget(openBox);
-    borderLayout->addLayout(slotRow);
 
     static const char* const kBorderNames[kBorderFields] = {"red", "green", "blue", "width"};
-    auto* borderGrid = new QGridLayout;
     for (int f = 0; f < kBorderFields; ++f) {
         borderLabels[f] = new QLabel(this);
         borderEdits[f] = makeEdit(QString::fromLatin1(kBorderNames[f]) + QStringLiteral("Edit"));
-        borderGrid->addWidget(borderLabels[f], f, 0);
-        borderGrid->addWidget(borderEdits[f], f, 1);
-        borderGrid->addWidget(new QLabel(QString::fromLatin1(kBorderHints[f]), this), f, 2);
+        auto* hint = new QLabel(QString::fromLatin1(kBorderHints[f]), this);
+        placeRow({kRightX + kInset, kBorderFieldX, kFirstBorderRowY + f * kBorderRowStep},
+                 borderLabels[f], kBorderCaptions[f], borderEdits[f], hint);
         NameByCaptions(borderEdits[f], {borderFrame, borderLabels[f]});
         borderEdits[f]->setAccessibleDescription(QString::fromLatin1(kBorderHints[f]));
         connect(borderEdits[f], &QLineEdit::textChanged, this,
                 [this, f] { OnValueEdited(kValues + f); });
     }
+    // Under the Reset buttons, on the width's row.
     borderSetButton = makeButton(QStringLiteral("borderSet"));
-    borderGrid->addWidget(borderSetButton, kBorderFields - 1, 3, Qt::AlignRight);
-    borderGrid->setColumnStretch(2, 1);
-    borderLayout->addLayout(borderGrid);
+    layout.Add(
+        {{borderSetButton,
+          {kOutputFieldX + kResetOffset, kFirstBorderRowY + (kBorderFields - 1) * kBorderRowStep,
+           kButtonWidth, kRowHeight},
+          TextKey::kColourSet}});
     connect(borderSetButton, &CRoundButton::clicked, this, &COthers::OnBorderSet);
     DescribeByCaptions(borderSetButton, {borderFrame});
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(outputFrame);
-    right->addWidget(borderFrame, 1);
-    auto* page = new QHBoxLayout(this);
-    page->addWidget(pictureFrame, 1);
-    page->addLayout(right);
-    page->setSizeConstraint(QLayout::SetFixedSize);
+    const DialogUnits units(font());
+    setFixedSize(units.Size(kPageWidth, kPageHeight));
+    layout.Place(units);
 }
 
 void COthers::OnInitDialog() {
@@ -190,24 +265,7 @@ void COthers::OnInitDialog() {
 
 void COthers::SetCaptions() {
     setWindowTitle(UiText(TextKey::kColourTitle));
-    // A group box title takes "&" for a mnemonic.
-    pictureFrame->setTitle(UiText(TextKey::kColourPictureGroup));
-    outputFrame->setTitle(UiText(TextKey::kColourOutputBrightness));
-    borderFrame->setTitle(UiText(TextKey::kColourBorderGroup));
-    valueLabels[kBrightness]->setText(UiText(TextKey::kColourBrightness));
-    valueLabels[kContrast]->setText(UiText(TextKey::kColourContrast));
-    valueLabels[kColour]->setText(UiText(TextKey::kColourColour));
-    valueLabels[kOutputBrightness]->setText(UiText(TextKey::kColourBrightness));
-    for (int v = 0; v < kValues; ++v) {
-        setButtons[v]->setText(UiText(TextKey::kColourSet));
-        resetButtons[v]->setText(UiText(TextKey::kColourReset));
-    }
-    openBox->setText(UiText(TextKey::kColourOpen));
-    borderLabels[kRed]->setText(UiText(TextKey::kColourRed));
-    borderLabels[kGreen]->setText(UiText(TextKey::kColourGreen));
-    borderLabels[kBlue]->setText(UiText(TextKey::kColourBlue));
-    borderLabels[kWidth]->setText(UiText(TextKey::kColourWidth));
-    borderSetButton->setText(UiText(TextKey::kColourSet));
+    layout.SetCaptions();
     RenewAccessibleNames(this);
 }
 

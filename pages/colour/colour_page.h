@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "background_operation.h"
+#include "common/page_layout.h"
 #include "round_button.h"
 
 struct BorderSetting;
@@ -56,6 +57,7 @@ private:
     void ShowOutOfRange();
 
     CRoundButtonStyle style;
+    CPageLayout layout;
     CRoundButton* setButtons[kValues] = {};
     CRoundButton* resetButtons[kValues] = {};
     CRoundButton* borderSetButton = nullptr;

@@ -154,7 +154,12 @@ if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/again" >"$scr
     cat "$scratch/cpack.log"
     exit 1
 fi
-cmp -s "$deb" "$scratch"/again/*.deb || fail "a second package of the same build differs"
+if ! cmp -s "$deb" "$scratch"/again/*.deb; then
+    # Say what differs, so that a rare difference can be traced to its member.
+    dpkg-deb -R "$deb" "$scratch/first" && dpkg-deb -R "$scratch"/again/*.deb "$scratch/second"
+    members=$(diff -rq "$scratch/first" "$scratch/second" 2>&1 | sed "s|$scratch/||g" | xargs)
+    fail "a second package of the same build differs: ${members:-same members, the archive differs}"
+fi
 
 if [[ " ${programs[*]} " == *" vuz460 "* ]]; then
     desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -440,6 +445,53 @@ TEST_F(ColourPageTest, SwitcherSlotPastTheLayersLeavesTheBorderFieldsClosed) {
     EXPECT_EQ(link->windowIndex, 1);
     EXPECT_TRUE(Edit("red")->isEnabled());
     EXPECT_EQ(Edit("red")->text(), QString::number(link->layerBorder[1].red));
+}
+
+// The places are the same in both languages, so the longer caption of each control must fit
+// in it, whichever language it is in.
+TEST_F(ColourPageTest, EveryCaptionFitsItsPlaceInBothLanguages) {
+    for (int language : {0, 1}) {
+        SimOptions options = Mode(4);
+        options.language = language;
+        Open(options);
+        page->show();
+        QApplication::processEvents();
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            QString caption;
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                caption = label->text();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+                caption = button->text();
+            } else {
+                continue;
+            }
+            if (control->isVisibleTo(page.get())) {
+                EXPECT_LE(control->sizeHint().width(), control->width()) << caption.toStdString();
+            }
+        }
+        for (auto* frame : page->findChildren<QGroupBox*>()) {
+            EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width())
+                << frame->title().toStdString();
+        }
+    }
+}
+
+// Tab goes through each group as it reads, the picture values first; the image choice is one
+// stop.
+TEST_F(ColourPageTest, TabGoesThroughTheGroupsInOrder) {
+    Open(Mode(4));
+    QStringList stops;
+    for (QWidget* w = page->nextInFocusChain(); w != page.get(); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(page.get()) &&
+            w->isEnabled()) {
+            stops << w->objectName();
+        }
+    }
+    EXPECT_EQ(stops.join(QLatin1Char(' ')),
+              QStringLiteral("brightnessEdit brightnessSet brightnessReset contrastEdit "
+                             "contrastSet contrastReset colourEdit colourSet colourReset "
+                             "outputBrightnessEdit outputBrightnessSet outputBrightnessReset "
+                             "img4Radio openBox redEdit greenEdit blueEdit widthEdit borderSet"));
 }
 
 TEST_F(ColourPageTest, RendersInBothLanguages) {
