@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
         int port = sim.ListenTcp();
         ProcessorLink link;
         link.deviceId = options.deviceId;
-        link.ipAddress = INADDR_LOOPBACK;
-        link.tcpPort = port;
+        link.tcp.ipAddress = INADDR_LOOPBACK;
+        link.tcp.tcpPort = port;
         if (port <= 0 || !OpenTransport(link)) {
             std::fprintf(stderr, "cannot reach the simulator\n");
             return 2;

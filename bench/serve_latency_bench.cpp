@@ -108,8 +108,8 @@ int main() {
     Simulator sim;
     const int simPort = sim.ListenTcp();
     ProcessorLink link;
-    link.ipAddress = INADDR_LOOPBACK;
-    link.tcpPort = simPort;
+    link.tcp.ipAddress = INADDR_LOOPBACK;
+    link.tcp.tcpPort = simPort;
     link.deviceId = 1;
     CtlOptions options;
     options.listenPort = 0;

@@ -116,12 +116,10 @@ int RunCtl(int argc, char** argv, std::ostream& out, std::ostream& err, bool cou
     }
     if (!o.serial.empty()) {
         link.transportKind = TransportKind::kSerial;
-        link.comName = o.serial;
+        link.serial = {.comName = o.serial};
     } else if (o.tcpPort >= 0) {
         link.transportKind = TransportKind::kTcp;
-        link.ipText = o.tcpHost;
-        link.ipAddress = o.tcpAddress;
-        link.tcpPort = o.tcpPort;
+        link.tcp = {.ipText = o.tcpHost, .ipAddress = o.tcpAddress, .tcpPort = o.tcpPort};
     }
     if (o.deviceId > 0) {
         link.deviceId = o.deviceId;

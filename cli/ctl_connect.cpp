@@ -8,12 +8,16 @@
 
 std::string LinkWhere(const ProcessorLink& link) {
     std::ostringstream s;
-    if (link.transportKind == TransportKind::kSerial) {
-        s << "serial port " << SerialDevicePath(link.comName);
-    } else {
-        const uint32_t a = link.ipAddress;
-        s << "TCP " << (a >> 24) << "." << (a >> 16 & 255) << "." << (a >> 8 & 255) << "."
-          << (a & 255) << ":" << link.tcpPort;
+    switch (link.transportKind) {
+        case TransportKind::kSerial:
+            s << "serial port " << SerialDevicePath(link.serial.comName);
+            break;
+        case TransportKind::kTcp: {
+            const uint32_t a = link.tcp.ipAddress;
+            s << "TCP " << (a >> 24) << "." << (a >> 16 & 255) << "." << (a >> 8 & 255) << "."
+              << (a & 255) << ":" << link.tcp.tcpPort;
+            break;
+        }
     }
     s << ", device ID " << link.deviceId;
     return s.str();

@@ -79,8 +79,9 @@ std::vector<std::string> KeptLines(std::string text) {
 }
 
 bool SameRecord(const ProcessorLink& a, const ProcessorLink& b) {
-    return a.transportKind == b.transportKind && a.comName == b.comName && a.ipText == b.ipText &&
-           a.ipAddress == b.ipAddress && a.tcpPort == b.tcpPort && a.autoConnect == b.autoConnect &&
+    return a.transportKind == b.transportKind && a.serial.comName == b.serial.comName &&
+           a.tcp.ipText == b.tcp.ipText && a.tcp.ipAddress == b.tcp.ipAddress &&
+           a.tcp.tcpPort == b.tcp.tcpPort && a.autoConnect == b.autoConnect &&
            a.deviceId == b.deviceId && a.language == b.language;
 }
 

@@ -6,49 +6,15 @@
 
 #include "processor_link.h"
 #include "readback.h"
-#include "serial_port.h"
-#include "tcp_socket.h"
-
-namespace {
-
-int OpenSerial(ProcessorLink& link) {
-    auto port = std::make_unique<CSerialPort>();
-    const int opened =
-        OpenSerialPort(*port, SerialDevicePath(link.comName)) && ConfigureSerialPort(*port);
-    link.serialError = port->lastError;
-    if (!opened) {
-        return 0;
-    }
-    link.transport = std::move(port);
-    return 1;
-}
-
-int OpenNetwork(ProcessorLink& link) {
-    // A port above 65535 fails without any network activity.
-    if (link.tcpPort < 0 || link.tcpPort > 65535) {
-        return 0;
-    }
-    auto socket = std::make_unique<CTcpSocket>();
-    if (!OpenTcp(*socket, link.ipAddress, link.tcpPort)) {
-        return 0;
-    }
-    link.transport = std::move(socket);
-    return 1;
-}
-
-}  // namespace
+#include "transport_kinds.h"
 
 int OpenTransport(ProcessorLink& link) {
     // A transport left open would hold the port's exclusive lock against this very attempt.
     CloseTransport(link);
-    link.serialError = 0;
-    switch (link.transportKind) {
-        case TransportKind::kSerial:
-            return OpenSerial(link);
-        case TransportKind::kTcp:
-            return OpenNetwork(link);
-    }
-    return 0;
+    // The reason a port did not open is that of this attempt, whatever kind it opens.
+    link.serial.openError = 0;
+    link.transport = OpenChosenTransport(link);
+    return link.transport ? 1 : 0;
 }
 
 int Connect(ProcessorLink& link) {
@@ -74,7 +40,7 @@ int CloseTransport(ProcessorLink& link) {
 }
 
 SerialFailure SerialConnectFailure(const ProcessorLink& link) {
-    switch (link.serialError) {
+    switch (link.serial.openError) {
         case 0:
             return SerialFailure::kNone;
         case EACCES:
@@ -95,7 +61,7 @@ SerialFailure SerialConnectFailure(const ProcessorLink& link) {
 }
 
 std::string SerialFailureText(const ProcessorLink& link) {
-    return link.serialError != 0 ? std::strerror(link.serialError) : "";
+    return link.serial.openError != 0 ? std::strerror(link.serial.openError) : "";
 }
 
 int TransportLost(const ProcessorLink& link) {

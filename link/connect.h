@@ -4,8 +4,8 @@
 
 struct ProcessorLink;
 
-// Opens the transport that `transportKind` selects (`comName`, or `ipAddress` and `tcpPort`) into
-// `transport`, closing any open one first; no read-back. 1 = open, 0 = failed.
+// Opens the transport that `transportKind` chooses, from its settings, into `transport`,
+// closing any open one first; no read-back. 1 = open, 0 = failed.
 int OpenTransport(ProcessorLink& link);
 // Connect: the transport, then the first full read-back; sets `connected`. A link whose
 // processor does not answer is closed again.

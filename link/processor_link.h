@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "serial_settings.h"
+#include "tcp_settings.h"
 #include "transport.h"
 
 struct WindowRect {
@@ -21,11 +23,11 @@ struct BorderSetting {
     uint8_t width = 0;
 };
 
-// The transports a link can open. A new one is a Transport in files of its own plus its case
-// in OpenTransport (connect.cpp) and its keys in the settings file.
+// The transports a link can open, by their "SerialTcp" value; each has its settings in the
+// record. A new one is its files plus its case in transport_kinds.cpp.
 enum class TransportKind {
-    kTcp = 0,     // "SerialTcp=0": ipAddress / ipText and tcpPort
-    kSerial = 1,  // "SerialTcp=1": comName at 9600 8N1
+    kTcp = 0,     // "SerialTcp=0": the `tcp` settings
+    kSerial = 1,  // "SerialTcp=1": the `serial` settings
 };
 
 // The one record of connection settings, open transport and read-back processor state.
@@ -62,15 +64,10 @@ struct ProcessorLink {
     WindowRect outputWindow[16];    // where it lies on the output, same index
     BorderSetting windowBorder[4];  // borders of the multi-image windows 0..3
     BorderSetting layerBorder[2];   // borders of the switcher's layers (0 main, 1 PIP)
-    uint32_t ipAddress = 0;         // processor IPv4 address, first octet highest
-    std::string ipText;             // the same as dotted text, as the settings file keeps it
-    std::string comName;            // serial device path or name
-    int tcpPort = 0;                // processor TCP port
-    // The open serial port or TCP socket; empty while closed.
+    SerialSettings serial;          // what kSerial opens; loaded whichever kind is chosen
+    TcpSettings tcp;                // what kTcp opens; loaded whichever kind is chosen
+    // The open transport of transportKind; empty while closed.
     std::unique_ptr<Transport> transport;
-    // errno of the last failed serial open; 0 after a good one (read through
-    // SerialConnectFailure).
-    int serialError = 0;
 
     // Where LoadSettings read from and SaveSettings/SaveLanguage write to.
     std::string settingsPath = "./Rudoriza.ini";
@@ -83,7 +80,5 @@ ProcessorLink* CreateProcessorLink(const std::string& settingsPath = "./Rudoriza
 extern ProcessorLink* theLink;
 
 void LoadSettings(ProcessorLink& link);
-// Dotted IPv4 text as a number, first octet most significant; all ones when unparsable.
-uint32_t ParseIpAddress(const std::string& text);
 void SaveSettings(const ProcessorLink& link);
 void SaveLanguage(const ProcessorLink& link);

@@ -34,6 +34,11 @@ std::string SerialDevicePath(const std::string& comName) {
 
 namespace {
 
+// The processor's line, fixed by its protocol, so no setting holds it: 9600 baud, 8 data bits,
+// no parity, one stop bit.
+constexpr speed_t kLineSpeed = B9600;
+constexpr tcflag_t kLineCharacter = CS8;
+
 int FailOpen(CSerialPort& port, int fd, int error) {
     if (fd >= 0) {
         close(fd);
@@ -88,11 +93,11 @@ int ConfigureSerialPort(CSerialPort& port) {
     t.c_oflag &= ~OPOST;
     t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
-    t.c_cflag |= CS8 | CLOCAL | CREAD;
+    t.c_cflag |= kLineCharacter | CLOCAL | CREAD;
     t.c_cc[VMIN] = 0;
     t.c_cc[VTIME] = 0;
-    cfsetispeed(&t, B9600);
-    cfsetospeed(&t, B9600);
+    cfsetispeed(&t, kLineSpeed);
+    cfsetospeed(&t, kLineSpeed);
     if (tcsetattr(port.handle, TCSANOW, &t) != 0) {
         port.lastError = errno;
         TraceError("SetCommState Error\n", port.lastError);

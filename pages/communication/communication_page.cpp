@@ -168,10 +168,10 @@ void CInformation::InitControls() {
     const ProcessorLink& link = *theLink;
     (link.transportKind == TransportKind::kSerial ? serialRadio : networkRadio)->setChecked(true);
 
-    FillPortList(QString::fromStdString(link.comName));
+    FillPortList(QString::fromStdString(link.serial.comName));
 
-    addressEdit->SetText(QString::fromStdString(link.ipText));
-    tcpPortEdit->setText(QString::number(link.tcpPort));
+    addressEdit->SetText(QString::fromStdString(link.tcp.ipText));
+    tcpPortEdit->setText(QString::number(link.tcp.tcpPort));
     autoConnectBox->setChecked(link.autoConnect != 0);
 
     for (int id = 1; id <= kDeviceIds; ++id) {
@@ -294,12 +294,12 @@ void CInformation::OnConnect() {
             ShowOutOfRangeMessage(this);
             return;
         }
-        link.ipText = addressEdit->Text().toStdString();
-        link.ipAddress = addressEdit->Address();
+        link.tcp.ipText = addressEdit->Text().toStdString();
+        link.tcp.ipAddress = addressEdit->Address();
         if (portTyped) {
-            link.tcpPort = tcpPortEdit->text().toInt();
+            link.tcp.tcpPort = tcpPortEdit->text().toInt();
         }
-        link.comName = portList->currentText().trimmed().toStdString();
+        link.serial.comName = portList->currentText().trimmed().toStdString();
         operations.Run({.text = ProgressText::kConnecting,
                         .work =
                             [this](OperationSteps& steps) {

@@ -307,7 +307,7 @@ TEST(CtlSerialRefusal, NamesTheCauseAndTheDialoutGroup) {
     ProcessorLink link;
     link.transportKind = TransportKind::kSerial;
     for (const auto& [error, reason] : cases) {
-        link.serialError = error;
+        link.serial.openError = error;
         EXPECT_EQ(SerialRefusal(link), reason) << error;
     }
 }

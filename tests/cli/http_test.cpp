@@ -34,8 +34,8 @@ public:
 
     void Start(std::string token = kToken, CtlHttpLimits limits = {}) {
         link_.transportKind = TransportKind::kTcp;
-        link_.ipAddress = INADDR_LOOPBACK;
-        link_.tcpPort = simPort_;
+        link_.tcp.ipAddress = INADDR_LOOPBACK;
+        link_.tcp.tcpPort = simPort_;
         link_.deviceId = 1;
         CtlOptions options;
         options.listenPort = 0;

@@ -27,9 +27,9 @@ protected:
 
     void Start(CtlDevice::Settings settings = {}, CtlServeLimits limits = {}, bool serial = false) {
         link_.transportKind = serial ? TransportKind::kSerial : TransportKind::kTcp;
-        link_.comName = serial ? sim_.OpenPty() : "";
-        link_.ipAddress = INADDR_LOOPBACK;
-        link_.tcpPort = simPort_;
+        link_.serial.comName = serial ? sim_.OpenPty() : "";
+        link_.tcp.ipAddress = INADDR_LOOPBACK;
+        link_.tcp.tcpPort = simPort_;
         link_.deviceId = 1;
         CtlOptions options;
         options.listenPort = 0;

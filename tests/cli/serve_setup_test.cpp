@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         const int simPort = sim_.ListenTcp();
         ASSERT_GT(simPort, 0);
-        link_.ipAddress = INADDR_LOOPBACK;
-        link_.tcpPort = simPort;
+        link_.tcp.ipAddress = INADDR_LOOPBACK;
+        link_.tcp.tcpPort = simPort;
         link_.deviceId = 1;
         CtlOptions options;
         options.listenPort = 0;

@@ -62,13 +62,13 @@ void ExpectBorder(const BorderSetting& got, const SimBorder& want, const std::st
 bool Attach(Simulator& sim, ProcessorLink& link, Via via) {
     if (via == Via::kPty) {
         link.transportKind = TransportKind::kSerial;
-        link.comName = sim.OpenPty();
-        return !link.comName.empty();
+        link.serial.comName = sim.OpenPty();
+        return !link.serial.comName.empty();
     }
     link.transportKind = TransportKind::kTcp;
-    link.ipAddress = INADDR_LOOPBACK;
-    link.tcpPort = sim.ListenTcp();
-    return link.tcpPort > 0;
+    link.tcp.ipAddress = INADDR_LOOPBACK;
+    link.tcp.tcpPort = sim.ListenTcp();
+    return link.tcp.tcpPort > 0;
 }
 
 struct ModeCase {
@@ -350,8 +350,8 @@ int RefusedPort() {
 TEST(LinkConnectFailureTest, RefusedPortFailsWithoutReadBack) {
     ProcessorLink link;
     link.deviceId = 1;
-    link.ipAddress = INADDR_LOOPBACK;
-    link.tcpPort = RefusedPort();
+    link.tcp.ipAddress = INADDR_LOOPBACK;
+    link.tcp.tcpPort = RefusedPort();
     TraceCapture trace;
     ScopedFakeClock clock;
     EXPECT_EQ(Connect(link), 0);
@@ -359,7 +359,7 @@ TEST(LinkConnectFailureTest, RefusedPortFailsWithoutReadBack) {
     EXPECT_EQ(link.transport, nullptr);
     EXPECT_TRUE(clock.clock.Requests().empty());
     CTcpSocket socket;
-    EXPECT_EQ(OpenTcp(socket, INADDR_LOOPBACK, link.tcpPort), 0);
+    EXPECT_EQ(OpenTcp(socket, INADDR_LOOPBACK, link.tcp.tcpPort), 0);
     EXPECT_EQ(socket.handle, -1);
 }
 
@@ -372,8 +372,8 @@ TEST(LinkConnectFailureTest, PortOutOfRangeFailsWithoutTrying) {
     for (int tcpPort : {65536, 65536 + port, port - 65536, -1}) {
         ProcessorLink link;
         link.deviceId = 1;
-        link.ipAddress = INADDR_LOOPBACK;
-        link.tcpPort = tcpPort;
+        link.tcp.ipAddress = INADDR_LOOPBACK;
+        link.tcp.tcpPort = tcpPort;
         ScopedFakeClock clock;
         EXPECT_EQ(Connect(link), 0) << tcpPort;
         EXPECT_EQ(link.connected, 0);
@@ -386,12 +386,12 @@ TEST(LinkConnectFailureTest, PortOutOfRangeFailsWithoutTrying) {
 TEST(LinkConnectFailureTest, MissingSerialPortFails) {
     ProcessorLink link;
     link.transportKind = TransportKind::kSerial;
-    link.comName = "/dev/vuz460-no-such-port";
+    link.serial.comName = "/dev/vuz460-no-such-port";
     TraceCapture trace;
     ScopedFakeClock clock;
     EXPECT_EQ(Connect(link), 0);
     EXPECT_EQ(link.connected, 0);
-    EXPECT_EQ(link.serialError, ENOENT);
+    EXPECT_EQ(link.serial.openError, ENOENT);
     EXPECT_EQ(SerialConnectFailure(link), SerialFailure::kNoSuchPort);
     EXPECT_EQ(trace.Text().rfind("CreateFile Error\nGetLastError: ", 0), 0u);
     EXPECT_TRUE(clock.clock.Requests().empty());
@@ -409,7 +409,7 @@ TEST(LinkConnectFailureTest, PortHeldByAnotherLinkIsInUse) {
     ProcessorLink second;
     second.deviceId = 1;
     second.transportKind = TransportKind::kSerial;
-    second.comName = first.comName;
+    second.serial.comName = first.serial.comName;
     EXPECT_EQ(Connect(second), 0);
     EXPECT_EQ(SerialConnectFailure(second), SerialFailure::kInUse);
     EXPECT_FALSE(SerialFailureText(second).empty());

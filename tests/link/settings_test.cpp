@@ -109,10 +109,10 @@ TEST_P(LoadSettingsTest, Fields) {
     }
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
     EXPECT_EQ(link->transportKind, c.serialTcp == 1 ? TransportKind::kSerial : TransportKind::kTcp);
-    EXPECT_EQ(link->comName, c.comName);
-    EXPECT_EQ(link->ipText, c.ipText);
-    EXPECT_EQ(link->ipAddress, c.ipAddress);
-    EXPECT_EQ(link->tcpPort, c.tcpPort);
+    EXPECT_EQ(link->serial.comName, c.comName);
+    EXPECT_EQ(link->tcp.ipText, c.ipText);
+    EXPECT_EQ(link->tcp.ipAddress, c.ipAddress);
+    EXPECT_EQ(link->tcp.tcpPort, c.tcpPort);
     EXPECT_EQ(link->autoConnect, c.autoConnect);
     EXPECT_EQ(link->deviceId, c.deviceId);
     EXPECT_EQ(link->language, c.language);
@@ -170,9 +170,9 @@ TEST_P(SaveSettingsTest, File) {
     link.transportKind = c.serialTcp == 1 ? TransportKind::kSerial : TransportKind::kTcp;
     link.autoConnect = 1;
     link.deviceId = 7;
-    link.comName = "COM4";
-    link.ipText = "10.1.2.3";
-    link.tcpPort = 4000;
+    link.serial.comName = "COM4";
+    link.tcp.ipText = "10.1.2.3";
+    link.tcp.tcpPort = 4000;
     link.language = 1;  // written only by SaveLanguage
     SaveSettings(link);
     EXPECT_EQ(ReadFile(), c.after);
@@ -225,8 +225,8 @@ TEST_F(LinkSettingsTest, SaveAndLoadRoundTrip) {
     link.transportKind = TransportKind::kTcp;
     link.autoConnect = 1;
     link.deviceId = 255;
-    link.ipText = "127.0.0.1";
-    link.tcpPort = 65535;
+    link.tcp.ipText = "127.0.0.1";
+    link.tcp.tcpPort = 65535;
     link.language = 1;
     SaveSettings(link);
     SaveLanguage(link);
@@ -234,8 +234,8 @@ TEST_F(LinkSettingsTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded->transportKind, TransportKind::kTcp);
     EXPECT_EQ(loaded->autoConnect, 1);
     EXPECT_EQ(loaded->deviceId, 255);
-    EXPECT_EQ(loaded->ipAddress, 0x7F000001u);
-    EXPECT_EQ(loaded->tcpPort, 65535);
+    EXPECT_EQ(loaded->tcp.ipAddress, 0x7F000001u);
+    EXPECT_EQ(loaded->tcp.tcpPort, 65535);
     EXPECT_EQ(loaded->language, 1);
 }
 
@@ -305,7 +305,7 @@ TEST_F(LinkSettingsTest, ProfileValuesAreCutToTheBuffer) {
               "\n");
     EXPECT_EQ(ReadProfileString(path, "CONNECT", "ComName").size(), 259u);
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
-    EXPECT_EQ(link->ipText, std::string(20, '1'));
+    EXPECT_EQ(link->tcp.ipText, std::string(20, '1'));
     EXPECT_EQ(ReadProfileString(path, "CONNECT", "Missing", "fallback"), "fallback");
 }
 
@@ -335,10 +335,10 @@ TEST_P(SettingsRoundTripTest, SavedRecordLoadsAsItWasAndSavesUnchanged) {
     const std::string saved = ReadFile();
     std::unique_ptr<ProcessorLink> second(CreateProcessorLink(path));
     EXPECT_EQ(second->transportKind, first->transportKind);
-    EXPECT_EQ(second->comName, first->comName);
-    EXPECT_EQ(second->ipText, first->ipText);
-    EXPECT_EQ(second->ipAddress, first->ipAddress);
-    EXPECT_EQ(second->tcpPort, first->tcpPort);
+    EXPECT_EQ(second->serial.comName, first->serial.comName);
+    EXPECT_EQ(second->tcp.ipText, first->tcp.ipText);
+    EXPECT_EQ(second->tcp.ipAddress, first->tcp.ipAddress);
+    EXPECT_EQ(second->tcp.tcpPort, first->tcp.tcpPort);
     SaveSettings(*second);
     EXPECT_EQ(ReadFile(), saved);
 }
@@ -351,7 +351,7 @@ TEST_F(LinkSettingsTest, ByteOrderMarkIsSkippedOnLoadAndKeptOnSave) {
     WriteFile(bom + "[CONNECT]\r\nSerialTcp=1\r\nComName=COM3\r\nDeviceID=4\r\n");
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
     EXPECT_EQ(link->transportKind, TransportKind::kSerial);
-    EXPECT_EQ(link->comName, "COM3");
+    EXPECT_EQ(link->serial.comName, "COM3");
     EXPECT_EQ(link->deviceId, 4);
     link->deviceId = 5;
     SaveSettings(*link);
@@ -431,7 +431,7 @@ TEST_F(LinkSettingsTest, SaveGoesToTheTargetOfALink) {
     link.settingsPath = path;
     link.transportKind = TransportKind::kSerial;
     link.deviceId = 8;
-    link.comName = "COM2";
+    link.serial.comName = "COM2";
     SaveSettings(link);
     struct stat info {};
     ASSERT_EQ(lstat(path.c_str(), &info), 0);
@@ -543,7 +543,7 @@ TEST_F(LinkSettingsTest, ASaveThatWouldCrossTheSizeLimitLeavesTheFileAndSaysWhyO
     WriteFile(file);
     std::unique_ptr<ProcessorLink> link(CreateProcessorLink(path));
     EXPECT_EQ(link->deviceId, 5) << "1 MiB loads";
-    link->comName = "COM4";
+    link->serial.comName = "COM4";
     testing::internal::CaptureStderr();
     SaveSettings(*link);
     SaveLanguage(*link);
@@ -570,8 +570,8 @@ TEST_F(LinkSettingsTest, TwoSavesAtOnceNeverMixTheirKeys) {
                 link.settingsPath = path;
                 link.autoConnect = n % 2;
                 link.deviceId = n;
-                link.ipText = "10.0.0." + std::to_string(n);
-                link.tcpPort = 1000 + n;
+                link.tcp.ipText = "10.0.0." + std::to_string(n);
+                link.tcp.tcpPort = 1000 + n;
                 SaveSettings(link);
                 _exit(0);
             }

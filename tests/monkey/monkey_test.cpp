@@ -316,8 +316,8 @@ TEST_F(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
             SCOPED_TRACE(round.page);
             // The monkey may have disconnected, or pointed the link elsewhere.
             theLink->transportKind = TransportKind::kTcp;
-            theLink->ipAddress = 0x7F000001;
-            theLink->tcpPort = simPort;
+            theLink->tcp.ipAddress = 0x7F000001;
+            theLink->tcp.tcpPort = simPort;
             theLink->deviceId = 1;
             if (round.appMode >= 0) {
                 EditSim([&round](SimState& state) { state.appMode = round.appMode; });

@@ -142,7 +142,7 @@ TEST_F(CommunicationPageTest, PortNameFromTheFileSurvivesThePage) {
         EXPECT_EQ(Setting("ComName"), comName);
         OpenPage();
         Child<CRoundButton>("connectButton")->click();
-        EXPECT_EQ(link->comName, comName);
+        EXPECT_EQ(link->serial.comName, comName);
         EXPECT_EQ(Setting("ComName"), comName);
     }
     EXPECT_EQ(link->connected, 0);  // the by-id link does not exist
@@ -278,10 +278,10 @@ TEST_F(CommunicationPageTest, ConnectCopiesTheControlsIntoTheRecordAndSaves) {
 
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(link->connected, 1);
-    EXPECT_EQ(link->ipText, "127.0.0.1");
-    EXPECT_EQ(link->ipAddress, 0x7F000001u);
-    EXPECT_EQ(link->tcpPort, simPort);
-    EXPECT_EQ(link->comName, "COM2");
+    EXPECT_EQ(link->tcp.ipText, "127.0.0.1");
+    EXPECT_EQ(link->tcp.ipAddress, 0x7F000001u);
+    EXPECT_EQ(link->tcp.tcpPort, simPort);
+    EXPECT_EQ(link->serial.comName, "COM2");
     EXPECT_EQ(Setting("IP"), "127.0.0.1");
     EXPECT_EQ(Setting("Port"), std::to_string(simPort));
     EXPECT_EQ(Setting("SerialTcp"), "0");
@@ -319,7 +319,7 @@ TEST_F(CommunicationPageTest, PortFieldTakesOnlyAPortAndConnectRefusesAnUnfinish
     Child<CRoundButton>("connectButton")->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Data out of range"));
-    EXPECT_EQ(link->tcpPort, 5000);
+    EXPECT_EQ(link->tcp.tcpPort, 5000);
     EXPECT_EQ(Setting("Port"), "5000");
     EXPECT_EQ(link->connected, 0);
 }
@@ -344,7 +344,7 @@ TEST_F(CommunicationPageTest, Com21IsKeptAndConnectTriesThatPort) {
     OpenPage();
     Child<CRoundButton>("connectButton")->click();
 
-    EXPECT_EQ(link->comName, "COM21");
+    EXPECT_EQ(link->serial.comName, "COM21");
     EXPECT_EQ(Setting("ComName"), "COM21");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("System information"));

@@ -154,13 +154,13 @@ TEST(SerialFailureReasonTest, NamesTheCommonCauses) {
     };
     ProcessorLink link;
     for (const Case& c : cases) {
-        link.serialError = c.error;
+        link.serial.openError = c.error;
         EXPECT_TRUE(SerialFailureReason(link, false).contains(QString::fromUtf8(c.english)))
             << c.error;
         EXPECT_TRUE(SerialFailureReason(link, true).contains(QString::fromUtf8(c.chinese)))
             << c.error;
     }
-    link.serialError = 0;
+    link.serial.openError = 0;
     EXPECT_TRUE(SerialFailureReason(link, false).isEmpty());
 }
 
@@ -168,13 +168,13 @@ TEST(SerialFailureReasonTest, NamesTheCommonCauses) {
 TEST(SerialFailureReasonTest, ChineseReasonsUseFullWidthPunctuation) {
     ProcessorLink link;
     for (int error : {EACCES, EBUSY, ENOENT}) {
-        link.serialError = error;
+        link.serial.openError = error;
         const QString reason = SerialFailureReason(link, true);
         for (const QChar mark : QStringLiteral(":,()")) {
             EXPECT_FALSE(reason.contains(mark)) << error << " " << reason.toStdString();
         }
     }
-    link.serialError = EACCES;
+    link.serial.openError = EACCES;
     EXPECT_TRUE(SerialFailureReason(link, true).contains(QStringLiteral("：")));
 }
 

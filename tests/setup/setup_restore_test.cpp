@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         const int port = sim_.ListenTcp();
         ASSERT_GT(port, 0);
-        link_.ipAddress = INADDR_LOOPBACK;
-        link_.tcpPort = port;
+        link_.tcp.ipAddress = INADDR_LOOPBACK;
+        link_.tcp.tcpPort = port;
         link_.deviceId = 1;
         ASSERT_EQ(Connect(link_), 1);
     }

@@ -26,7 +26,7 @@ LinkPeer::LinkPeer(ProcessorLink& link, Kind kind) {
         }
         ptyPath = ptsname(fd_);
         link.transportKind = TransportKind::kSerial;
-        link.comName = ptyPath;
+        link.serial.comName = ptyPath;
         attached_ = OpenTransport(link) == 1;
         return;
     }
@@ -44,8 +44,8 @@ LinkPeer::LinkPeer(ProcessorLink& link, Kind kind) {
         return;
     }
     link.transportKind = TransportKind::kTcp;
-    link.ipAddress = INADDR_LOOPBACK;
-    link.tcpPort = ntohs(address.sin_port);
+    link.tcp.ipAddress = INADDR_LOOPBACK;
+    link.tcp.tcpPort = ntohs(address.sin_port);
     attached_ = OpenTransport(link) == 1;
     fd_ = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     close(listener);

@@ -14,7 +14,7 @@ class LinkPeer {
 public:
     enum Kind { kPty, kTcp };
 
-    // Opens the transport of `link` (transportKind: comName, or ipAddress and tcpPort).
+    // Opens the transport of `link` (its serial or tcp settings, as transportKind chooses).
     LinkPeer(ProcessorLink& link, Kind kind);
     ~LinkPeer();
     LinkPeer(const LinkPeer&) = delete;

@@ -121,8 +121,8 @@ protected:
         AllowFramesFromAnyThread();  // the test's own set-up, not the page
         target.transportKind = TransportKind::kTcp;
         target.deviceId = 1;
-        target.ipAddress = 0x7F000001;
-        target.tcpPort = simPort;
+        target.tcp.ipAddress = 0x7F000001;
+        target.tcp.tcpPort = simPort;
         ASSERT_EQ(Connect(target), 1);
     }
 
