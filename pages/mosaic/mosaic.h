@@ -35,17 +35,9 @@ public:
     static constexpr int kOutputs = 4;
 
     // Input switching and M1..M4 are the shared pieces below.
-    void OnInputButton(int code) { inputs->OnInputButton(code); }
-    void OnTake() { inputs->OnTake(); }
-    void OnAuto() { inputs->OnAuto(); }
-    void OnOneKeySwitch() { inputs->OnOneKeySwitch(); }
-    void OnPreselectSwitch() { inputs->OnPreselectSwitch(); }
-    void OnPreset(int m) { presets->OnPreset(m); }
     void OnOutput(int k);
 
     void RefreshPage();
-    void UpdateInputIndicators() { inputs->UpdateInputIndicators(); }
-    void HighlightPreset(int m) { presets->HighlightPreset(m); }
     void HighlightOutput(int k);
     void SetCaptions();
 
@@ -67,6 +59,7 @@ public:
     CPageCanvas& OutputCanvasForTest() { return outputCanvas; }
     CGeometryRow& GeometryGroupForTest(int group) { return Geometry(group); }
     CBackgroundOperation& OperationsForTest() { return operations; }
+    CInputSwitch& InputsForTest() { return *inputs; }
 
 private:
     void OnInitDialog();

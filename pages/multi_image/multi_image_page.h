@@ -61,12 +61,15 @@ public:
     void PutTilesBack(const CanvasNotifyList& tiles);
     void SendRaise();
 
-    CDiagramButton* Tile(int k) const { return tiles[static_cast<size_t>(k)]; }
-    CPageCanvas& Canvas() { return canvas; }
-    CGeometryRow& WindowRow(int k) { return *windowRows[static_cast<size_t>(k)]; }
-    CBackgroundOperation& Operations() { return operations; }
+    // For tests: what the page composes.
+    CDiagramButton* TileForTest(int k) const { return Tile(k); }
+    CPageCanvas& CanvasForTest() { return canvas; }
+    CGeometryRow& WindowRowForTest(int k) { return WindowRow(k); }
+    CBackgroundOperation& OperationsForTest() { return operations; }
 
 private:
+    CDiagramButton* Tile(int k) const { return tiles[static_cast<size_t>(k)]; }
+    CGeometryRow& WindowRow(int k) { return *windowRows[static_cast<size_t>(k)]; }
     void OnInitDialog();
     void CreateControls();
     void NameControls();

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QDir>
-
 #include "canvas_fixture.h"
+#include "screenshot_dir.h"
 
 namespace {
 
-// Renders the canvas with a tile of each label style, selected and not, at zoom 1 and 2, into
-// canvas-images/ under the build folder, for a person to look at.
-class CanvasImages : public CanvasFixture {};
+// Renders the canvas with a tile of each label style, selected and not, at zoom 1 and 2,
+// compared with the pictures of docs/screenshots.
+class CanvasRender : public CanvasFixture {};
 
-TEST_F(CanvasImages, LabelStylesSelectedAndNotAtZoomOneAndTwo) {
+TEST_F(CanvasRender, LabelStylesSelectedAndNotAtZoomOneAndTwo) {
     Create(640, 300);
     const struct {
         int style, role, channel;
@@ -31,8 +29,6 @@ TEST_F(CanvasImages, LabelStylesSelectedAndNotAtZoomOneAndTwo) {
         tile->drawCount = 0;
         ++index;
     }
-    const QDir dir(QCoreApplication::applicationDirPath() + "/../canvas-images");
-    ASSERT_TRUE(QDir().mkpath(dir.path()));
     for (const double zoom : {1.0, 2.0}) {
         canvas.SetZoom(zoom);
         for (const bool selected : {false, true}) {
@@ -44,12 +40,10 @@ TEST_F(CanvasImages, LabelStylesSelectedAndNotAtZoomOneAndTwo) {
                 Click(canvas.VirtualToScreen(10 + 70, 20 + 100), Qt::ControlModifier);
                 ASSERT_EQ(container.GetSelectCount(), 2);
             }
-            const QString name = QString("tiles-zoom%1-%2.png")
-                                     .arg(static_cast<int>(zoom))
-                                     .arg(selected ? "selected" : "plain");
-            const QImage image = canvas.RenderOffscreen();
-            ASSERT_FALSE(image.isNull());
-            EXPECT_TRUE(image.save(dir.filePath(name))) << name.toStdString();
+            ExpectStoredScreenshot(canvas.RenderOffscreen(),
+                                   QStringLiteral("canvas_tiles_zoom%1_%2")
+                                       .arg(static_cast<int>(zoom))
+                                       .arg(selected ? "selected" : "plain"));
         }
     }
 }

@@ -1,8 +1,9 @@
 // The program under random but valid mouse and key events, page after page, against the
-// simulator: it must never crash (the sanitizer lanes run this too), never hang, and never
-// send a frame the catalogue does not list. VUZ460_MONKEY_EVENTS sets the events per page
-// (a short run by default), VUZ460_MONKEY_SEED the seed (a new one each run otherwise); the
-// seed is printed first, so that any failure can be replayed (scripts/monkey.sh).
+// simulator: it must never crash (the sanitizer lanes run this too), never hang, never send a
+// frame the catalogue does not list, and never write one from the UI thread.
+// VUZ460_MONKEY_EVENTS sets the events per page (a short run by default), VUZ460_MONKEY_SEED
+// the seed (a new one each run otherwise); the seed is printed first, so that any failure can
+// be replayed (scripts/monkey.sh).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,15 +23,10 @@
 #include <utility>
 
 #include "catalogue.h"
-#include "connect.h"
-#include "fake_clock.h"
 #include "frame.h"
 #include "main_window.h"
-#include "message_box.h"
-#include "processor_link.h"
-#include "progress.h"
 #include "send_click.h"
-#include "simulator.h"
+#include "sim_gui_test.h"
 #include "trace_capture.h"
 
 namespace {
@@ -84,9 +80,9 @@ private:
 // Sends one random event at a time to whatever the operator would see on top, from a timer of
 // the UI thread (so also inside the modal loops of pages and progress dialogs), and closes the
 // page once it has had its share.
-class Monkey : public QObject {
+class RandomOperator : public QObject {
 public:
-    Monkey(unsigned seed, unsigned eventsPerPage, Watchdog& watchdog)
+    RandomOperator(unsigned seed, unsigned eventsPerPage, Watchdog& watchdog)
         : random_(seed), eventsPerPage_(eventsPerPage), watchdog_(watchdog) {
         timer_.setInterval(0);
         connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
@@ -108,7 +104,7 @@ public:
             return Pick(2) == 0;
         });
     }
-    ~Monkey() override { SetQuestionSink(nullptr); }
+    ~RandomOperator() override { SetQuestionSink(nullptr); }
 
     // The page the next modal dialog is; its events start at zero.
     void Expect(const char* page) {
@@ -244,26 +240,60 @@ std::string FrameText(const std::array<uint8_t, 13>& frame) {
     return text;
 }
 
-TEST(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
+// The main window started on a settings file that connects it to the simulator, shown as the
+// operator sees it; a frame written from the UI thread fails the case.
+class Monkey : public SimGuiTest {
+protected:
+    void TearDown() override {
+        SimGuiTest::TearDown();
+        if (!settings.empty()) {
+            std::filesystem::remove_all(std::filesystem::path(settings).parent_path());
+        }
+    }
+
+    void ClosePage() override {
+        window.reset();
+        if (theLink != nullptr) {
+            CloseTransport(*theLink);
+            delete theLink;
+            theLink = nullptr;
+        }
+    }
+
+    void OpenWindow(const std::string& name) {
+        StartSimulator();
+        settings = AutoConnectSettings(name, simPort);
+        FailFramesFromThisThread();
+        window = std::make_unique<CCVUZ460Dlg>(nullptr, settings);
+        window->show();
+    }
+
+    // The test's own connect, where the operator left the link closed.
+    void Reconnect() {
+        AllowFramesFromAnyThread();
+        ASSERT_EQ(Connect(*theLink), 1);
+        FailFramesFromThisThread();
+    }
+
+    QWidget* Picture(const char* name) {
+        return Child<QWidget>(window.get(), QString::fromLatin1(name));
+    }
+
+    TraceCapture trace;
+    std::string settings;
+    std::unique_ptr<CCVUZ460Dlg> window;
+};
+
+TEST_F(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
     const unsigned seed = Setting("VUZ460_MONKEY_SEED", std::random_device{}());
     const unsigned events = Setting("VUZ460_MONKEY_EVENTS", 150);
     std::fprintf(stderr, "monkey: seed %u, %u events per page\n", seed, events);
     SCOPED_TRACE("seed " + std::to_string(seed));
 
-    ScopedFakeClock clock;
-    TraceCapture trace;
-    std::vector<MessageRecord> messages;
-    SetMessageSink([&](const MessageRecord& record) { messages.push_back(record); });
-    Simulator sim;
-    const int port = sim.ListenTcp();
-    ASSERT_GT(port, 0);
-    const std::string settings = AutoConnectSettings("monkey", port);
-
     Watchdog watchdog(seed);
+    OpenWindow("monkey");
     {
-        CCVUZ460Dlg window(nullptr, settings);
-        window.show();
-        Monkey monkey(seed, events, watchdog);
+        RandomOperator monkey(seed, events, watchdog);
         // Every page, and the Control page of each kind of App. Mode, each mode twice so that
         // a page opens on what the one before it left.
         const struct {
@@ -287,54 +317,38 @@ TEST(Monkey, EveryPageTakesRandomEventsWithoutCrashHangOrStrayFrame) {
             // The monkey may have disconnected, or pointed the link elsewhere.
             theLink->transportKind = TransportKind::kTcp;
             theLink->tcp.ipAddress = 0x7F000001;
-            theLink->tcp.tcpPort = port;
+            theLink->tcp.tcpPort = simPort;
             theLink->deviceId = 1;
             if (round.appMode >= 0) {
-                SimState state = sim.State();
-                state.appMode = round.appMode;
-                sim.SetState(state);
+                EditSim([&round](SimState& state) { state.appMode = round.appMode; });
             }
             monkey.Expect(round.page);
             // A page the monkey closed early (its own buttons do that) opens again.
             for (int opened = 0; opened < 50 && monkey.Sent() < events; ++opened) {
                 if (!theLink->connected) {
-                    ASSERT_EQ(Connect(*theLink), 1);
+                    Reconnect();
                 }
-                SendClick(window.findChild<QWidget*>(QString::fromLatin1(round.picture)));
+                SendClick(Picture(round.picture));
                 QApplication::processEvents();
             }
             EXPECT_GE(monkey.Sent(), events) << "the page did not open";
-            for (const auto& frame : sim.ReceivedFrames()) {
+            for (const auto& frame : sim->ReceivedFrames()) {
                 // Any device ID: the Communication page lets the operator pick another.
                 const bool known = frame[0] == kFrameMarker && frame[12] == kFrameMarker &&
                                    FindCommand(frame[2]) != nullptr;
                 ASSERT_TRUE(known) << "a frame the catalogue does not list: " << FrameText(frame);
             }
-            sim.ClearReceived();
+            sim->ClearReceived();
         }
     }
-    SetMessageSink(nullptr);
-    CloseTransport(*theLink);
-    delete theLink;
-    theLink = nullptr;
-    std::filesystem::remove_all(std::filesystem::path(settings).parent_path());
 }
 
 // Once, under a window manager, the program vanished without a word after this sequence:
 // Advanced, App.M3 and Setting, then Control. Played here step by step.
-TEST(Monkey, AdvancedAppModeThreeSettingThenControl) {
-    ScopedFakeClock clock;
-    TraceCapture trace;
-    std::vector<MessageRecord> messages;
-    SetMessageSink([&](const MessageRecord& record) { messages.push_back(record); });
-    Simulator sim;
-    const int port = sim.ListenTcp();
-    ASSERT_GT(port, 0);
-    const std::string settings = AutoConnectSettings("sequence", port);
+TEST_F(Monkey, AdvancedAppModeThreeSettingThenControl) {
+    OpenWindow("sequence");
     std::vector<std::string> pages;
     {
-        CCVUZ460Dlg window(nullptr, settings);
-        window.show();
         ASSERT_EQ(theLink->connected, 1);
         // Acts on each page once it is up and no device operation runs, then closes it.
         std::function<void(QDialog*)> onPage;
@@ -342,7 +356,8 @@ TEST(Monkey, AdvancedAppModeThreeSettingThenControl) {
         driver.setInterval(0);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             auto* page = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (page == nullptr || qobject_cast<CProgress*>(page) != nullptr || page == &window) {
+            if (page == nullptr || qobject_cast<CProgress*>(page) != nullptr ||
+                page == window.get()) {
                 return;
             }
             pages.push_back(page->metaObject()->className());
@@ -356,16 +371,11 @@ TEST(Monkey, AdvancedAppModeThreeSettingThenControl) {
             page->findChild<QComboBox*>(QStringLiteral("appModeList"))->setCurrentIndex(2);
             SendClick(page->findChild<QWidget*>(QStringLiteral("setButton")));
         };
-        SendClick(window.findChild<QWidget*>(QStringLiteral("advancedPicture")));
-        EXPECT_EQ(sim.State().appMode, 2);
-        SendClick(window.findChild<QWidget*>(QStringLiteral("controlPicture")));
+        SendClick(Picture("advancedPicture"));
+        EXPECT_EQ(sim->State().appMode, 2);
+        SendClick(Picture("controlPicture"));
     }
     EXPECT_EQ(pages, (std::vector<std::string>{"CAdvanced", "Mosaic"}));
-    SetMessageSink(nullptr);
-    CloseTransport(*theLink);
-    delete theLink;
-    theLink = nullptr;
-    std::filesystem::remove_all(std::filesystem::path(settings).parent_path());
 }
 
 }  // namespace

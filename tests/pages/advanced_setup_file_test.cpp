@@ -15,15 +15,14 @@
 #include <condition_variable>
 #include <fstream>
 #include <mutex>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "advanced/advanced.h"
 #include "advanced/setup_difference_dialog.h"
 #include "clock.h"
 #include "commands.h"
 #include "round_button.h"
-#include "screenshot_dir.h"
 #include "send_click.h"
 #include "setup_page_fixture.h"
 
@@ -60,7 +59,8 @@ protected:
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, [this, timer, answer] {
             auto* dialog = qobject_cast<CSetupDifferenceDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) {
+            // The picture is taken as the operator sees the dialog: active, its table focused.
+            if (dialog == nullptr || (!screenshot.isEmpty() && !dialog->isActiveWindow())) {
                 return;
             }
             timer->stop();
@@ -71,8 +71,7 @@ protected:
                             dialog->table->item(r, 2)->text();
             }
             if (!screenshot.isEmpty()) {
-                QDir().mkpath(ScreenshotDir());
-                EXPECT_TRUE(dialog->grab().save(ScreenshotDir() + "/" + screenshot + ".png"));
+                ExpectStoredScreenshot(dialog->grab().toImage(), screenshot);
             }
             SendClick(dialog->buttons->button(answer));
         });
@@ -88,7 +87,7 @@ protected:
     std::vector<bool> asked;
     QStringList questions;
     QStringList rows;
-    QString screenshot;  // the difference dialog saved under this name, for docs/screenshots
+    QString screenshot;  // the difference dialog compared with this picture of docs/screenshots
 };
 
 TEST_F(AdvancedSetupFileTest, SaveChangeLoadReviewAndRestore) {

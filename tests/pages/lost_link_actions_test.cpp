@@ -54,7 +54,7 @@ TEST_F(OverlapLostLink, SavesDragsAndMemoriesAskToOpenTheCommunication) {
     LoseLink();
     const WindowRect window = link->outputWindow[0];
     const QRect tile = TileOnScreen(0);
-    const double left = page->Tile(0)->GetLeft();
+    const double left = page->TileForTest(0)->GetLeft();
 
     messages.clear();
     Type(1, {"600", "300", "10", "10"});
@@ -65,9 +65,9 @@ TEST_F(OverlapLostLink, SavesDragsAndMemoriesAskToOpenTheCommunication) {
     Settle();
     EXPECT_EQ(MessageTexts(messages), QStringList{kOpenFirst});
     EXPECT_EQ(link->outputWindow[0].hStart, window.hStart);
-    EXPECT_DOUBLE_EQ(page->Tile(0)->GetLeft(), left) << "the tile goes back";
-    EXPECT_EQ(page->Tile(0)->deviceX, window.hStart);
-    EXPECT_TRUE(page->WindowRow(1).MarkerVisible()) << "the typing is kept";
+    EXPECT_DOUBLE_EQ(page->TileForTest(0)->GetLeft(), left) << "the tile goes back";
+    EXPECT_EQ(page->TileForTest(0)->deviceX, window.hStart);
+    EXPECT_TRUE(page->WindowRowForTest(1).MarkerVisible()) << "the typing is kept";
 
     for (const char* button : {"save1", "preset1", "image2", "time2"}) {
         messages.clear();
@@ -76,7 +76,7 @@ TEST_F(OverlapLostLink, SavesDragsAndMemoriesAskToOpenTheCommunication) {
         EXPECT_EQ(MessageTexts(messages), QStringList{kOpenFirst}) << button;
         EXPECT_TRUE(watcher.shown.isEmpty()) << button;
         EXPECT_EQ(Latched("preset", 4), presets) << button;
-        EXPECT_TRUE(page->WindowRow(1).MarkerVisible()) << button;
+        EXPECT_TRUE(page->WindowRowForTest(1).MarkerVisible()) << button;
         EXPECT_EQ(link->outputWindow[1].width, 960) << button;
     }
 }

@@ -5,31 +5,17 @@
 #include "mosaic/mosaic.h"
 
 // The Mosaic page opened on a simulated processor in a mosaic App. Mode (index 1 by default).
-class MosaicFixture : public PageFixture {
+class MosaicFixture : public ModePageFixture<Mosaic> {
 protected:
-    void TearDown() override {
-        page.reset();
-        PageFixture::TearDown();
-    }
-
     void Open(SimOptions options = {}, const std::function<void(SimState&)>& prepare = {}) {
         if (options.appMode == 0) {
             options.appMode = 1;
         }
         ConnectSim(options, prepare);
         ASSERT_EQ(link->appMode, options.appMode);
-        page = std::make_unique<Mosaic>(nullptr);
-        ClearSeen();
+        OpenPage();
     }
 
-    // Waits for a worker and lets its follow-up run.
-    void Settle() {
-        page->OperationsForTest().WaitForWorker();
-        QCoreApplication::processEvents();
-    }
-
-    CRoundButton* Button(const QString& name) { return Child<CRoundButton>(page.get(), name); }
-    QLabel* Label(const QString& name) { return Child<QLabel>(page.get(), name); }
     QLineEdit* Field(int group, int field) {
         return Child<QLineEdit>(page.get(), QStringLiteral("field%1_%2").arg(group).arg(field));
     }
@@ -38,11 +24,6 @@ protected:
     }
     bool Marker(int group) { return page->GeometryGroupForTest(group).MarkerVisible(); }
     std::array<bool, 4> Markers() { return {Marker(0), Marker(1), Marker(2), Marker(3)}; }
-
-    void Press(const QString& name) {
-        Button(name)->click();
-        Settle();
-    }
 
     void Type(int group, std::initializer_list<const char*> values) {
         int field = 0;
@@ -68,8 +49,6 @@ protected:
         }
         return latched;
     }
-
-    std::unique_ptr<Mosaic> page;
 };
 
 // A window as width, height, hStart, vStart, for comparisons.

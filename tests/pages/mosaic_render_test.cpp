@@ -1,11 +1,7 @@
 // Renders the Mosaic page in the three mosaic modes, both switching modes and both languages,
 // compared with the pictures of docs/screenshots.
 
-#include <QImage>
-#include <QPixmap>
-
 #include "mosaic_fixture.h"
-#include "screenshot_dir.h"
 
 namespace {
 
@@ -38,13 +34,7 @@ TEST_P(MosaicRender, RendersPage) {
         s.presetIndex = 1;
         s.windowIndex = 1;
     });
-    page->show();
-    QCoreApplication::processEvents();
-    const QImage image = page->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), page->size());
-
-    ExpectStoredScreenshot(image, QString::fromStdString(FileName(c)));
+    ExpectScreenshot(page.get(), QString::fromStdString(FileName(c)));
 }
 
 std::vector<RenderCase> AllCases() {

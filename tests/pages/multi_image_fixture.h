@@ -7,20 +7,14 @@
 #include "multi_image/multi_image_page.h"
 
 // The Multi-image page opened on a simulated processor in App. Mode 5 (index 4) or 6 (5).
-class OverlapFixture : public PageFixture {
+class OverlapFixture : public ModePageFixture<COverlap> {
 protected:
-    void TearDown() override {
-        page.reset();
-        PageFixture::TearDown();
-    }
-
     void Open(int appMode, SimOptions options = {},
               const std::function<void(SimState&)>& prepare = {}) {
         options.appMode = appMode;
         ConnectSim(options, prepare);
         ASSERT_EQ(link->appMode, appMode);
-        page = std::make_unique<COverlap>(nullptr);
-        ClearSeen();
+        OpenPage();
     }
 
     // Shows the page, so that the canvas paints and takes real input.
@@ -33,26 +27,13 @@ protected:
         ASSERT_TRUE(page->windowHandle()->isExposed());
     }
 
-    // Waits for a worker and lets its follow-up and the posted canvas notifications run.
-    void Settle() {
-        page->Operations().WaitForWorker();
-        QCoreApplication::processEvents();
-    }
-
-    CRoundButton* Button(const QString& name) { return Child<CRoundButton>(page.get(), name); }
     CRoundButton* Source(int image, int code) {
         return Button(QStringLiteral("source%1_%2").arg(image).arg(code));
     }
-    QLabel* Label(const QString& name) { return Child<QLabel>(page.get(), name); }
     QLineEdit* Field(int row, int field) {
         return Child<QLineEdit>(page.get(), QStringLiteral("window%1_%2").arg(row).arg(field));
     }
-    QWidget* Viewport() { return page->Canvas().editor.viewport(); }
-
-    void Press(const QString& name) {
-        Button(name)->click();
-        Settle();
-    }
+    QWidget* Viewport() { return page->CanvasForTest().editor.viewport(); }
 
     void Type(int row, std::array<const char*, 4> values) {
         for (int field = 0; field < 4; ++field) {
@@ -60,20 +41,10 @@ protected:
         }
     }
 
-    // Latched buttons of a group named prefix<0>..prefix<count - 1>.
-    std::vector<int> Latched(const QString& prefix, int count) {
-        std::vector<int> latched;
-        for (int i = 0; i < count; ++i) {
-            if (Button(prefix + QString::number(i))->latched()) {
-                latched.push_back(i);
-            }
-        }
-        return latched;
-    }
-
     // Where a tile is drawn on the canvas, in viewport pixels.
     QRect TileOnScreen(int k) {
-        const DiagramRect r = page->Canvas().editor.VirtualToScreen(page->Tile(k)->GetRect());
+        const DiagramRect r =
+            page->CanvasForTest().editor.VirtualToScreen(page->TileForTest(k)->GetRect());
         return {r.left, r.top, r.Width(), r.Height()};
     }
 
@@ -86,7 +57,7 @@ protected:
         Settle();
     }
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(&page->Canvas().editor, static_cast<Qt::Key>(key), modifiers);
+        QTest::keyClick(&page->CanvasForTest().editor, static_cast<Qt::Key>(key), modifiers);
         Settle();
     }
 
@@ -106,8 +77,6 @@ protected:
         }
         return sent;
     }
-
-    std::unique_ptr<COverlap> page;
 };
 
 inline bool operator==(const WindowRect& a, const WindowRect& b) {

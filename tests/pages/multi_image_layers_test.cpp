@@ -17,8 +17,8 @@ protected:
     // Images in drawing order, bottom to top, as channel numbers.
     std::vector<int> Stacking() {
         std::vector<int> order;
-        for (int i = 0; CDiagramEntity* tile = page->Canvas().container.GetAt(i); ++i) {
-            if (tile->GetLeft() < page->Canvas().pixelWidth) {
+        for (int i = 0; CDiagramEntity* tile = page->CanvasForTest().container.GetAt(i); ++i) {
+            if (tile->GetLeft() < page->CanvasForTest().pixelWidth) {
                 order.push_back(tile->channel);
             }
         }
@@ -27,7 +27,7 @@ protected:
     std::vector<int> SelectedTiles() {
         std::vector<int> selected;
         for (int k = 0; k < 4; ++k) {
-            if (page->Tile(k)->IsSelected()) {
+            if (page->TileForTest(k)->IsSelected()) {
                 selected.push_back(k + 1);
             }
         }
@@ -66,7 +66,7 @@ TEST_F(OverlapLayers, RaisingAnImage) {
         Open(c.appMode, {}, Layers(c.code));
         Show();
         if (c.button == 0) {
-            page->Canvas().editor.UnselectAll();  // the raise still selects and fronts it
+            page->CanvasForTest().editor.UnselectAll();  // the raise still selects and fronts it
         }
         Press(QStringLiteral("image%1").arg(c.button));
         EXPECT_EQ(Label("layerText")->text(), QString::fromLatin1(c.text)) << c.name;

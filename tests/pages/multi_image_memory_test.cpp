@@ -15,7 +15,7 @@ TEST_F(OverlapMemory, RecallWaitsBySwitchTimeReadsBackAndRefreshes) {
             s.windowInput = {5, 3, 0, 0};
         });
         // While the processor recalls memory 2 its images change inputs.
-        clock.After(c.waitMs, [this] {
+        clock.clock.After(c.waitMs, [this] {
             EditSim([](SimState& s) { s.windowInput = {4, 1, 2, 0}; });
         });
         Press("preset1");
@@ -28,8 +28,8 @@ TEST_F(OverlapMemory, RecallWaitsBySwitchTimeReadsBackAndRefreshes) {
         EXPECT_EQ(Latched("preset", 4), std::vector<int>{1});
         // Memory 2 of the simulator cascades the windows.
         EXPECT_EQ(Field(1, 2)->text(), QStringLiteral("320"));
-        EXPECT_DOUBLE_EQ(page->Tile(1)->GetLeft(),
-                         352.0 * page->Canvas().pixelWidth / link->outputCanvasWidth);
+        EXPECT_DOUBLE_EQ(page->TileForTest(1)->GetLeft(),
+                         352.0 * page->CanvasForTest().pixelWidth / link->outputCanvasWidth);
         // The rows latch the inputs the processor now uses, and the pairing follows them.
         EXPECT_EQ(Latched("source0_", 6), std::vector<int>{4});
         EXPECT_EQ(Latched("source1_", 6), std::vector<int>{1});

@@ -1,11 +1,7 @@
 // Renders the Multi-image page in both App. Modes and both languages, with overlapping
 // windows and a selected tile, compared with the pictures of docs/screenshots.
 
-#include <QImage>
-#include <QPixmap>
-
 #include "multi_image_fixture.h"
-#include "screenshot_dir.h"
 
 namespace {
 
@@ -38,9 +34,7 @@ TEST_P(OverlapRender, RendersPage) {
     QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier,
                       second.topLeft() + QPoint(second.width() - 20, second.height() - 10));
     Settle();
-    const QImage image = page->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    ExpectStoredScreenshot(image, QString::fromLatin1(c.file).chopped(4));
+    ExpectScreenshot(page.get(), QString::fromLatin1(c.file).chopped(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, OverlapRender,

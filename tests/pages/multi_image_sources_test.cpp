@@ -108,7 +108,7 @@ TEST_F(OverlapSources, ModeSixLeavesImageFourOut) {
     EXPECT_EQ(Button("image3")->text(), QStringLiteral("OUT4"));
     EXPECT_TRUE(Button("image3")->isVisible());
     // Tile 4 lies right of the canvas, out of sight.
-    EXPECT_GE(page->Tile(3)->GetLeft(), page->Canvas().pixelWidth);
+    EXPECT_GE(page->TileForTest(3)->GetLeft(), page->CanvasForTest().pixelWidth);
     // Image 1 on V1 and image 2 on V2 block each other's choice, each still latched; the
     // hidden image 4 on DVI blocks nothing of image 3.
     EXPECT_EQ(Disabled(0), std::vector<int>{kV1});
@@ -149,7 +149,7 @@ TEST_F(OverlapSources, EveryRefreshRebuildsTheLocksFromTheInputsInUse) {
     // Image 1 on V1 locks image 2's V2; memory 2 has image 1 on VGA.
     Open(4, {}, Inputs({kV1, kVga, kSdi, kSdi}));
     ASSERT_EQ(Disabled(1), std::vector<int>{kV2});
-    clock.After(1000, [this] { EditSim(Inputs({kVga, kVga, kSdi, kSdi})); });
+    clock.clock.After(1000, [this] { EditSim(Inputs({kVga, kVga, kSdi, kSdi})); });
     Press("preset1");
     EXPECT_EQ(link->windowInput[0], kVga);
     EXPECT_TRUE(Disabled(1).empty()) << "V2 of image 2 is free again";

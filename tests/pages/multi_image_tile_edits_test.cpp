@@ -24,7 +24,7 @@ protected:
 
     WindowRect Stored(int k) { return link->outputWindow[link->presetIndex * 4 + k]; }
     WindowRect Shown(int k) {
-        const CDiagramButton* tile = page->Tile(k);
+        const CDiagramButton* tile = page->TileForTest(k);
         return {tile->deviceWidth, tile->deviceHeight, tile->deviceX, tile->deviceY};
     }
 };
@@ -70,9 +70,9 @@ TEST_F(OverlapTileEdits, TheFirstNudgeAfterARecallMovesAndSends) {
         ClearSeen();
         QApplication::setActiveWindow(page.get());  // back from the progress dialog
         Button("preset1")->setFocus();
-        page->Canvas().editor.setFocus(Qt::TabFocusReason);  // what Tab into the canvas does
+        page->CanvasForTest().editor.setFocus(Qt::TabFocusReason);  // what Tab into the canvas does
         Settle();
-        ASSERT_TRUE(page->Tile(0)->IsSelected());
+        ASSERT_TRUE(page->TileForTest(0)->IsSelected());
         Key(Qt::Key_Right);
         const std::vector<SentWindow> sent = SentWindows();
         ASSERT_EQ(sent.size(), 1u);
@@ -100,7 +100,7 @@ TEST_F(OverlapTileEdits, AGroupKeepsItsShapeAndAResizeMovesOnlyThePulledEdge) {
     QTest::mouseMove(Viewport(), two.topLeft() + QPoint(10, 10));
     QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, two.topLeft() + QPoint(10, 10));
     Settle();
-    ASSERT_EQ(page->Canvas().container.GetSelectCount(), 2);
+    ASSERT_EQ(page->CanvasForTest().container.GetSelectCount(), 2);
     const int gapX = Stored(1).hStart - Stored(0).hStart;
     const int gapY = Stored(1).vStart - Stored(0).vStart;
     for (const int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_Up}) {
@@ -131,9 +131,9 @@ TEST_F(OverlapTileEdits, ArrowKeysWaitForAMouseEditToEnd) {
     ClearSeen();
     QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, Inside(0));
     QTest::mouseMove(Viewport(), Inside(0) + QPoint(30, 20));
-    QTest::keyClick(&page->Canvas().editor, Qt::Key_Right);
-    QTest::keyClick(&page->Canvas().editor, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(&page->Canvas().editor, Qt::Key_Escape);
+    QTest::keyClick(&page->CanvasForTest().editor, Qt::Key_Right);
+    QTest::keyClick(&page->CanvasForTest().editor, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(&page->CanvasForTest().editor, Qt::Key_Escape);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, Inside(0) + QPoint(30, 20));
     Settle();
     for (const SentWindow& s : SentWindows()) {
@@ -148,14 +148,14 @@ TEST_F(OverlapTileEdits, ArrowKeysWaitForAMouseEditToEnd) {
 TEST_F(OverlapTileEdits, EverySelectedTileAndOnlyThoseShowTheSelectionOutline) {
     OpenShown();
     auto outlineRed = [this](int k) {
-        CDiagramEditor& editor = page->Canvas().editor;
-        const DiagramRect drawn = page->Tile(k)->DrawnRect(editor.GetZoom());
+        CDiagramEditor& editor = page->CanvasForTest().editor;
+        const DiagramRect drawn = page->TileForTest(k)->DrawnRect(editor.GetZoom());
         const QImage& shown = editor.RenderOffscreen();
         return (shown.pixel(drawn.left, drawn.top + 30) & 0xFFFFFF) == 0xFF0000;
     };
     auto expectOutlines = [&](const char* when) {
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(outlineRed(k), page->Tile(k)->IsSelected()) << when << ", tile " << k;
+            EXPECT_EQ(outlineRed(k), page->TileForTest(k)->IsSelected()) << when << ", tile " << k;
         }
     };
     Click(Inside(3));
@@ -172,7 +172,7 @@ TEST_F(OverlapTileEdits, EverySelectedTileAndOnlyThoseShowTheSelectionOutline) {
     QTest::mouseMove(Viewport(), to);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, to);
     Settle();
-    ASSERT_EQ(page->Canvas().container.GetSelectCount(), 2);
+    ASSERT_EQ(page->CanvasForTest().container.GetSelectCount(), 2);
     expectOutlines("a band");
     Press("preset2");
     expectOutlines("a recall");
@@ -199,7 +199,7 @@ TEST_F(OverlapTileEdits, AnUnknownResolutionRefusesEveryTileEdit) {
         } else {
             Key(key);
         }
-        EXPECT_EQ(page->Canvas().container.GetSelectCount(), 1) << key;
+        EXPECT_EQ(page->CanvasForTest().container.GetSelectCount(), 1) << key;
         EXPECT_TRUE(SentWindows().empty()) << key;
         EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Data out of range")}) << key;
         for (int k = 0; k < 4; ++k) {

@@ -19,7 +19,7 @@ protected:
 
     // Where a tile stands now, in device pixels: the stored start of the window it shows.
     QPoint StartOnScreen(int k) {
-        const CDiagramButton* tile = page->Tile(k);
+        const CDiagramButton* tile = page->TileForTest(k);
         return {static_cast<int>(std::lround(tile->GetLeft() * tile->scaleX)),
                 static_cast<int>(std::lround(tile->GetTop() * tile->scaleY))};
     }
@@ -34,7 +34,7 @@ protected:
             ctrl = true;
         }
         Settle();
-        ASSERT_EQ(page->Canvas().container.GetSelectCount(), static_cast<int>(ks.size()));
+        ASSERT_EQ(page->CanvasForTest().container.GetSelectCount(), static_cast<int>(ks.size()));
     }
 
     WindowRect Stored(int k) { return link->outputWindow[link->presetIndex * 4 + k]; }
@@ -52,7 +52,7 @@ protected:
 
     bool AnyMarker() {
         for (int k = 0; k < 4; ++k) {
-            if (page->WindowRow(k).MarkerVisible()) {
+            if (page->WindowRowForTest(k).MarkerVisible()) {
                 return true;
             }
         }
@@ -89,7 +89,7 @@ TEST_F(OverlapWindows, SaveChecksStoresSendsAndPlacesUnrounded) {
         ClearSeen();
         const WindowRect before = Stored(1);
         Type(1, c.typed);
-        EXPECT_TRUE(page->WindowRow(1).MarkerVisible());
+        EXPECT_TRUE(page->WindowRowForTest(1).MarkerVisible());
         Press("save1");
         const std::string name = std::string(c.typed[0]) + " " + c.typed[2] + " " + c.typed[3];
         if (!c.accepted) {
@@ -97,7 +97,7 @@ TEST_F(OverlapWindows, SaveChecksStoresSendsAndPlacesUnrounded) {
                 << name;
             EXPECT_TRUE(Commands().empty()) << name;
             EXPECT_EQ(Stored(1), before) << name;
-            EXPECT_TRUE(page->WindowRow(1).MarkerVisible()) << name;
+            EXPECT_TRUE(page->WindowRowForTest(1).MarkerVisible()) << name;
             continue;
         }
         const WindowRect stored{ReadSignedField(c.typed[0]), ReadSignedField(c.typed[1]),
@@ -109,14 +109,15 @@ TEST_F(OverlapWindows, SaveChecksStoresSendsAndPlacesUnrounded) {
         EXPECT_EQ(sent[0].image, 1);
         EXPECT_EQ(sent[0].window, stored) << name;
         EXPECT_EQ(sim->State().outputWindow[1].hStart, stored.hStart) << name;
-        EXPECT_FALSE(page->WindowRow(1).MarkerVisible()) << name;
+        EXPECT_FALSE(page->WindowRowForTest(1).MarkerVisible()) << name;
         EXPECT_EQ(Texts(1)[0], std::to_string(stored.width)) << "rewritten from the record";
         // The tile at the window scaled to the canvas, on fractions of a pixel.
-        const CPageCanvas& canvas = page->Canvas();
+        const CPageCanvas& canvas = page->CanvasForTest();
         const double sx = static_cast<double>(canvas.pixelWidth) / link->outputCanvasWidth;
-        EXPECT_DOUBLE_EQ(page->Tile(1)->GetLeft(), stored.hStart * sx) << name;
-        EXPECT_DOUBLE_EQ(page->Tile(1)->GetRight(), (stored.hStart + stored.width) * sx) << name;
-        EXPECT_EQ(page->Tile(1)->deviceWidth, stored.width);
+        EXPECT_DOUBLE_EQ(page->TileForTest(1)->GetLeft(), stored.hStart * sx) << name;
+        EXPECT_DOUBLE_EQ(page->TileForTest(1)->GetRight(), (stored.hStart + stored.width) * sx)
+            << name;
+        EXPECT_EQ(page->TileForTest(1)->deviceWidth, stored.width);
     }
 }
 
@@ -177,9 +178,10 @@ TEST_F(OverlapWindows, AResizePastTheLimitIsCutRedrawnAndSentCut) {
     EXPECT_EQ(sent[0].window.width, link->outputCanvasWidth - 64);
     EXPECT_EQ(sent[0].window.hStart, 0);
     EXPECT_EQ(Stored(3).width, 1936);
-    EXPECT_EQ(page->Tile(3)->deviceWidth, 1936);
-    const double sx = static_cast<double>(page->Canvas().pixelWidth) / link->outputCanvasWidth;
-    EXPECT_DOUBLE_EQ(page->Tile(3)->GetRight() - page->Tile(3)->GetLeft(), 1936 * sx)
+    EXPECT_EQ(page->TileForTest(3)->deviceWidth, 1936);
+    const double sx =
+        static_cast<double>(page->CanvasForTest().pixelWidth) / link->outputCanvasWidth;
+    EXPECT_DOUBLE_EQ(page->TileForTest(3)->GetRight() - page->TileForTest(3)->GetLeft(), 1936 * sx)
         << "redrawn narrower";
     EXPECT_EQ(Texts(3)[0], "1936");
     EXPECT_EQ(link->windowIndex, 3);
@@ -190,7 +192,7 @@ TEST_F(OverlapWindows, ATallResizeIsCutToo) {
     // The bottom edge to the bottom of the canvas, then the top edge to its top.
     const QRect tile = TileOnScreen(3);
     Drag(QPoint(tile.center().x(), tile.bottom() + 1),
-         QPoint(tile.center().x(), page->Canvas().pixelHeight));
+         QPoint(tile.center().x(), page->CanvasForTest().pixelHeight));
     Drag(QPoint(tile.center().x(), tile.top()), QPoint(tile.center().x(), 0));
     const std::vector<SentWindow> sent = SentWindows();
     ASSERT_EQ(sent.size(), 2u);
@@ -276,12 +278,12 @@ TEST_F(OverlapWindows, EscAndTheRightButtonPutADraggedTileBackAndSendNothing) {
     OpenShown();
     for (bool escape : {true, false}) {
         ClearSeen();
-        const QRectF before(page->Tile(0)->GetLeft(), page->Tile(0)->GetTop(),
-                            page->Tile(0)->GetRight(), page->Tile(0)->GetBottom());
+        const QRectF before(page->TileForTest(0)->GetLeft(), page->TileForTest(0)->GetTop(),
+                            page->TileForTest(0)->GetRight(), page->TileForTest(0)->GetBottom());
         QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, Inside(0));
         QTest::mouseMove(Viewport(), Inside(0) + QPoint(40, 40));
         if (escape) {
-            QTest::keyClick(&page->Canvas().editor, Qt::Key_Escape);
+            QTest::keyClick(&page->CanvasForTest().editor, Qt::Key_Escape);
         } else {
             QTest::mousePress(Viewport(), Qt::RightButton, Qt::NoModifier, Inside(0));
             QTest::mouseRelease(Viewport(), Qt::RightButton, Qt::NoModifier, Inside(0));
@@ -290,16 +292,16 @@ TEST_F(OverlapWindows, EscAndTheRightButtonPutADraggedTileBackAndSendNothing) {
         Settle();
         EXPECT_TRUE(page->isVisible()) << "Esc stays with the canvas";
         EXPECT_TRUE(SentWindows().empty());
-        EXPECT_EQ(QRectF(page->Tile(0)->GetLeft(), page->Tile(0)->GetTop(),
-                         page->Tile(0)->GetRight(), page->Tile(0)->GetBottom()),
+        EXPECT_EQ(QRectF(page->TileForTest(0)->GetLeft(), page->TileForTest(0)->GetTop(),
+                         page->TileForTest(0)->GetRight(), page->TileForTest(0)->GetBottom()),
                   before);
-        EXPECT_EQ(page->Tile(0)->deviceX, 32);
+        EXPECT_EQ(page->TileForTest(0)->deviceX, 32);
     }
 }
 
 TEST_F(OverlapWindows, ModeSixBandNeverReachesTheParkedTile) {
     OpenShown(5);
-    const int width = page->Canvas().pixelWidth;
+    const int width = page->CanvasForTest().pixelWidth;
     // A band from empty paper out past the right edge of the canvas, over tile 3.
     const QRect third = TileOnScreen(2);
     QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -307,14 +309,14 @@ TEST_F(OverlapWindows, ModeSixBandNeverReachesTheParkedTile) {
     QTest::mouseMove(Viewport(), QPoint(width + 30, 2));
     QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(width + 30, 2));
     Settle();
-    EXPECT_TRUE(page->Tile(2)->IsSelected());
-    EXPECT_FALSE(page->Tile(3)->IsSelected());
+    EXPECT_TRUE(page->TileForTest(2)->IsSelected());
+    EXPECT_FALSE(page->TileForTest(3)->IsSelected());
     ClearSeen();
     Drag(Inside(2) + QPoint(0, 40), Inside(2) + QPoint(-100, 0));
     for (const SentWindow& s : SentWindows()) {
         EXPECT_NE(s.image, 3);
     }
-    EXPECT_GE(page->Tile(3)->GetLeft(), width);
+    EXPECT_GE(page->TileForTest(3)->GetLeft(), width);
 }
 
 TEST_F(OverlapWindows, GroupDragOfUnroundedTilesKeepsTheirSize) {
@@ -354,7 +356,7 @@ TEST_F(OverlapWindows, TilesAreDescribedInWordsWithTheirInput) {
         Open(4, options, [](SimState& state) { state.windowInput[0] = kInputHdmi; });
         Show();
         QAccessibleInterface* canvas =
-            QAccessible::queryAccessibleInterface(&page->Canvas().editor);
+            QAccessible::queryAccessibleInterface(&page->CanvasForTest().editor);
         QAccessibleInterface* tile = nullptr;
         for (int i = 0; i < canvas->childCount(); ++i) {
             if (canvas->child(i)->text(QAccessible::Name) == QStringLiteral("IMG:[1]")) {
@@ -363,7 +365,7 @@ TEST_F(OverlapWindows, TilesAreDescribedInWordsWithTheirInput) {
         }
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->text(QAccessible::Description), QString::fromUtf8(c.placed));
-        page->Canvas().editor.setFocus(Qt::TabFocusReason);
+        page->CanvasForTest().editor.setFocus(Qt::TabFocusReason);
         Key(Qt::Key_Right);
         EXPECT_EQ(tile->text(QAccessible::Description), QString::fromUtf8(c.nudged));
         page.reset();
@@ -374,7 +376,8 @@ TEST_F(OverlapWindows, TilesAreDescribedInWordsWithTheirInput) {
 // In App. Mode 6 the fourth image is parked beyond the paper: it is no tile a reader meets.
 TEST_F(OverlapWindows, TheParkedImageLeavesTheAccessibleTree) {
     OpenShown(5);
-    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(&page->Canvas().editor);
+    QAccessibleInterface* canvas =
+        QAccessible::queryAccessibleInterface(&page->CanvasForTest().editor);
     QStringList names;
     for (int i = 0; i < canvas->childCount(); ++i) {
         names << canvas->child(i)->text(QAccessible::Name);
@@ -386,9 +389,9 @@ TEST_F(OverlapWindows, TheParkedImageLeavesTheAccessibleTree) {
 // Esc on the canvas puts a drag back (above); with nothing to put back it closes the page.
 TEST_F(OverlapWindows, AnIdleEscOnTheCanvasClosesThePage) {
     OpenShown();
-    page->Canvas().editor.setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(page->Canvas().editor.hasFocus());
-    QTest::keyClick(&page->Canvas().editor, Qt::Key_Escape);
+    page->CanvasForTest().editor.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(page->CanvasForTest().editor.hasFocus());
+    QTest::keyClick(&page->CanvasForTest().editor, Qt::Key_Escape);
     EXPECT_FALSE(page->isVisible());
 }
 

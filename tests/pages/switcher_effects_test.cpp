@@ -1,5 +1,11 @@
 // Transition effect and time, and the captions that depend on the firmware version.
 
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "codes.h"
+#include "escape_on_show.h"
+#include "send_click.h"
 #include "switcher_fixture.h"
 
 namespace {
@@ -140,6 +146,38 @@ TEST_F(SwitcherEffects, ValuesOutsideTheirGroupsLatchNothing) {
     });
     EXPECT_TRUE(Latched("time", 3).empty());
     EXPECT_TRUE(Latched("effect", 5, 1).empty());
+}
+
+// After Escape the page looks idle while the adjustment's minute runs on. Clicks there bring
+// the dialog back and are dropped: no effect is sent, now or when the minute is over.
+TEST_F(SwitcherEffects, ClicksWhileAnEscapedOperationRunsSendNothing) {
+    Open({}, [](SimState& s) { s.windowInput = {kInputVga, kInputHdmi, 0, 0}; });
+    const int effect = link->transitionEffect;
+    CProgress& progress = page->OperationsForTest().Progress();
+    EscapeOnShow escape(&progress);
+    Button("auto")->click();
+    ASSERT_TRUE(page->OperationsForTest().Running());
+    ASSERT_EQ(watcher.shown.size(), 1);
+
+    SendClick(Button("effect2"));  // Fade
+    SendClick(Button("effect4"));  // Slip:L->R
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(Button("effect5"), &space);
+    // The first click brought the dialog back; it stays until the adjustment is over.
+    while (page->OperationsForTest().Running()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.shown,
+              (QStringList{QStringLiteral("VGA checking"), QStringLiteral("VGA checking")}));
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_EQ(Commands(), std::vector<Frame>{MakeFrame({0x17})});
+    EXPECT_EQ(link->transitionEffect, effect);
+    EXPECT_EQ(LongWaits(), std::vector<int>{60000});
+
+    // Once it is over, a click does what it says.
+    SendClick(Button("effect2"));
+    EXPECT_EQ(Commands(), (std::vector<Frame>{MakeFrame({0x17}), MakeFrame({0x03, 0, 1, 2})}));
 }
 
 struct CaptionCase {

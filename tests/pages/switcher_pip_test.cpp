@@ -23,7 +23,7 @@ TEST_F(SwitcherPip, TurningPipOnCopiesTheImageOneInput) {
     EXPECT_EQ(Label("geometryLabel2")->text(), QStringLiteral("Output Image"));
     // The processor stops answering during the wait: the read-back fails, the page keeps
     // what it set itself and refreshes all the same.
-    clock.After(8000, [this] { GoSilent(); });
+    clock.clock.After(8000, [this] { GoSilent(); });
     Press("pip");
 
     const std::vector<Frame> frames = Frames();
@@ -158,6 +158,15 @@ TEST_F(SwitcherPip, FirstRowWithPipSwitchesImageOneLayer) {
     EXPECT_EQ(link->windowInput[0], kV1);
     EXPECT_EQ(link->windowInput[1], kDvi);
     EXPECT_EQ(Latched("input", 6), std::vector<int>{kV1});
+}
+
+// With PIP the first row sets image 1's layer input; AUTO stands aside, also on VGA.
+TEST_F(SwitcherPip, AutoDisabledOnVgaWhilePipIsOn) {
+    Open({}, [](SimState& s) {
+        s.pipEnabled = 1;
+        s.windowInput = {kVga, kHdmi, 0, 0};
+    });
+    EXPECT_FALSE(Button("auto")->isEnabled());
 }
 
 TEST_F(SwitcherPip, MemoryRecallReadsTheMemoryBackAndRefreshes) {

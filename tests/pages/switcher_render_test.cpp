@@ -1,10 +1,6 @@
 // Renders the Switcher page in its three states and both languages, compared with the
 // pictures of docs/screenshots.
 
-#include <QImage>
-#include <QPixmap>
-
-#include "screenshot_dir.h"
 #include "switcher_fixture.h"
 
 namespace {
@@ -38,13 +34,7 @@ TEST_P(SwitcherRender, RendersPage) {
     if (c.unsaved) {
         Field(3, 2)->setText(QStringLiteral("1000"));
     }
-    page->show();
-    QCoreApplication::processEvents();
-    const QImage image = page->grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), page->size());
-
-    ExpectStoredScreenshot(image, QString::fromLatin1(c.file).chopped(4));
+    ExpectScreenshot(page.get(), QString::fromLatin1(c.file).chopped(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SwitcherRender,

@@ -15,17 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "connect.h"
-#include "fake_clock.h"
 #include "main_window.h"
-#include "message_box.h"
-#include "processor_link.h"
-#include "progress.h"
 #include "round_button.h"
 #include "send_click.h"
-#include "simulator.h"
+#include "sim_gui_test.h"
 #include "trace_capture.h"
-#include "ui_thread_frames.h"
 
 // Records what the program shows on its own: every progress dialog (with its text at the
 // moment it appears and whether its owner was visible) and every modal page, which it closes.
@@ -98,34 +92,38 @@ private:
     QTimer closer;
 };
 
-class MainWindowTest : public testing::Test {
+// The main window started on a settings file in a scratch folder; the window makes and owns
+// the link.
+class MainWindowTest : public SimGuiTest {
 protected:
     void SetUp() override {
-        SetMessageSink([this](const MessageRecord& record) { messages.push_back(record); });
         char pattern[] = "/tmp/vuz460-shell-XXXXXX";
         folder = mkdtemp(pattern);
         settingsPath = folder + "/Rudoriza.ini";
     }
 
     void TearDown() override {
-        AllowFramesFromAnyThread();
-        fakeClock.clock.Release();  // a case that failed while holding a worker
+        SimGuiTest::TearDown();
+        std::filesystem::remove_all(folder);
+    }
+
+    void ClosePage() override {
         window.reset();
         if (theLink != nullptr) {
             CloseTransport(*theLink);
             delete theLink;
             theLink = nullptr;
         }
-        SetMessageSink(nullptr);
-        std::filesystem::remove_all(folder);
     }
 
     // Between the cases of a table: a fresh start with nothing recorded.
     void Restart() {
         TearDown();
         messages.clear();
+        questions.clear();
+        watcher.shown.clear();
         screen.Clear();
-        fakeClock.clock.Clear();
+        clock.clock.Clear();
         SetUp();
     }
 
@@ -134,14 +132,12 @@ protected:
         SimOptions options;
         options.language = language;
         options.appMode = appMode;
-        simulator = std::make_unique<Simulator>(options);
-        port = simulator->ListenTcp();
-        ASSERT_GT(port, 0);
+        SimGuiTest::StartSimulator(options);
     }
 
     void WriteSettings(int connectFlag, int lauFlag) {
         std::ofstream file(settingsPath);
-        file << "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" << port
+        file << "[CONNECT]\nSerialTcp=0\nIP=127.0.0.1\nPort=" << simPort
              << "\nConnectFlag=" << connectFlag << "\nDeviceID=1\nLauFlag=" << lauFlag << "\n";
     }
 
@@ -162,9 +158,7 @@ protected:
 
     template <typename T = QWidget>
     T* Child(const char* name) {
-        T* child = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(child, nullptr) << name;
-        return child;
+        return ::Child<T>(window.get(), QString::fromLatin1(name));
     }
 
     CRoundButton* ConnectButton() { return Child<CRoundButton>("connectButton"); }
@@ -172,13 +166,9 @@ protected:
 
     static void Click(QWidget* widget) { SendClick(widget); }
 
-    ScopedFakeClock fakeClock;
     TraceCapture trace;
     ScreenWatch screen;
-    std::unique_ptr<Simulator> simulator;
-    int port = 0;
     std::string folder;
     std::string settingsPath;
-    std::vector<MessageRecord> messages;
     std::unique_ptr<CCVUZ460Dlg> window;
 };

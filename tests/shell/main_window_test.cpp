@@ -82,11 +82,11 @@ TEST_F(MainWindowTest, AutoConnectFailureShowsMessageThenConnect) {
         SCOPED_TRACE(c.lauFlag);
         StartSimulator();
         if (c.processorSilent) {
-            SimOptions options = simulator->Options();
+            SimOptions options = sim->Options();
             options.silent = true;
-            simulator->SetOptions(options);
+            sim->SetOptions(options);
         } else {
-            simulator->Stop();
+            sim->Stop();
         }
         WriteSettings(1, c.lauFlag);
         Open();
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, AutoConnectFailureShowsMessageThenConnect) {
         EXPECT_EQ(messages[0].title, QString::fromUtf8(c.title));
         EXPECT_EQ(messages[0].text, QString::fromUtf8(c.text));
         EXPECT_EQ(messages[0].chinese, c.lauFlag != 0);
-        EXPECT_EQ(fakeClock.clock.Count(1000), 1);
+        EXPECT_EQ(clock.clock.Count(1000), 1);
         EXPECT_EQ(ConnectButton()->text(),
                   c.lauFlag != 0 ? QStringLiteral("连接") : QStringLiteral("Connect"));
         Restart();
@@ -143,7 +143,7 @@ TEST_F(MainWindowTest, NoConnectWithoutConnectFlag) {
     Open();
     EXPECT_EQ(theLink->connected, 0);
     EXPECT_TRUE(screen.progresses.empty());
-    EXPECT_TRUE(simulator->ReceivedFrames().empty());
+    EXPECT_TRUE(sim->ReceivedFrames().empty());
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
 }
 
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, PagesNeedingTheLinkAreRefusedWhileDisconnected) {
         }
         EXPECT_TRUE(screen.pages.empty());
         EXPECT_TRUE(screen.progresses.empty());
-        EXPECT_TRUE(simulator->ReceivedFrames().empty());
+        EXPECT_TRUE(sim->ReceivedFrames().empty());
         window.reset();
         delete theLink;
         theLink = nullptr;
@@ -178,21 +178,21 @@ TEST_F(MainWindowTest, DisconnectIsImmediateAndConnectRunsBehindProgress) {
     Open();
     ASSERT_EQ(theLink->connected, 1);
     screen.progresses.clear();
-    simulator->ClearReceived();
+    sim->ClearReceived();
 
     ConnectButton()->click();
     EXPECT_EQ(theLink->connected, 0);
     EXPECT_EQ(theLink->transport, nullptr);
     EXPECT_TRUE(screen.progresses.empty());
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(simulator->ReceivedFrames().empty());
+    EXPECT_TRUE(sim->ReceivedFrames().empty());
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
 
     ConnectButton()->click();
     EXPECT_EQ(theLink->connected, 1);
     ASSERT_EQ(screen.progresses.size(), 1u);
     EXPECT_EQ(screen.progresses[0].text, QStringLiteral("Connecting device................."));
-    EXPECT_TRUE(HasRead(simulator->ReceivedFrames(), 0x00));
+    EXPECT_TRUE(HasRead(sim->ReceivedFrames(), 0x00));
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Disconnect"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(MainWindowTest, SwitcherVersionIsReadBehindTheProgressDialog) {
     WriteSettings(1, 0);
     Open();
     ASSERT_EQ(theLink->connected, 1);
-    simulator->ClearReceived();
+    sim->ClearReceived();
     CProgress* progress = window->findChild<CProgress*>();
     ASSERT_NE(progress, nullptr);
     struct ReadWhenHidden : QObject {
@@ -279,7 +279,7 @@ TEST_F(MainWindowTest, SwitcherVersionIsReadBehindTheProgressDialog) {
             return false;
         }
     } watch;
-    watch.simulator = simulator.get();
+    watch.simulator = sim.get();
     progress->installEventFilter(&watch);
     int versionAtPage = -1;
     screen.onPage = [&](QWidget* page) {
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, SwitcherVersionIsReadBehindTheProgressDialog) {
     EXPECT_EQ(watch.versionReads, 1);
     EXPECT_EQ(versionAtPage, SimOptions().version);
     int versionReads = 0;
-    for (const auto& frame : simulator->ReceivedFrames()) {
+    for (const auto& frame : sim->ReceivedFrames()) {
         versionReads += frame[2] == kCmdReadState && frame[3] == 0x01 ? 1 : 0;
     }
     EXPECT_EQ(versionReads, 1);
@@ -306,15 +306,15 @@ TEST_F(MainWindowTest, LostLinkShowsConnectAgain) {
         WriteSettings(1, 0);
         Open();
         ASSERT_EQ(theLink->connected, 1);
-        SimOptions dropping = simulator->Options();
+        SimOptions dropping = sim->Options();
         dropping.dropAfterFrames = 0;
         if (duringPage) {
             screen.onPage = [&](QWidget* page) {
-                simulator->SetOptions(dropping);
+                sim->SetOptions(dropping);
                 page->findChild<CRoundButton*>(QStringLiteral("input0"))->click();
             };
         } else {
-            simulator->SetOptions(dropping);
+            sim->SetOptions(dropping);
         }
         Click(Child("controlPicture"));
         EXPECT_EQ(theLink->connected, 0);
@@ -341,12 +341,12 @@ TEST_F(MainWindowTest, ControlReadsBackThenOpensThePageOfTheAppMode) {
         Open();
         ASSERT_EQ(theLink->connected, 1);
         screen.progresses.clear();
-        simulator->ClearReceived();
+        sim->ClearReceived();
         Click(Child("controlPicture"));
         ASSERT_EQ(screen.progresses.size(), 1u);
         EXPECT_EQ(screen.progresses[0].text, QStringLiteral("Getting data"));
-        EXPECT_TRUE(HasRead(simulator->ReceivedFrames(), 0x00));
-        EXPECT_TRUE(HasRead(simulator->ReceivedFrames(), 0x08));
+        EXPECT_TRUE(HasRead(sim->ReceivedFrames(), 0x00));
+        EXPECT_TRUE(HasRead(sim->ReceivedFrames(), 0x08));
         EXPECT_EQ(theLink->appMode, c.appMode);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(screen.pages, c.pages);
@@ -359,9 +359,9 @@ TEST_F(MainWindowTest, ControlReadBackFailureShowsMessageAndStaysConnected) {
     WriteSettings(1, 0);
     Open();
     ASSERT_EQ(theLink->connected, 1);
-    SimOptions options = simulator->Options();
+    SimOptions options = sim->Options();
     options.silent = true;
-    simulator->SetOptions(options);
+    sim->SetOptions(options);
     Click(Child("controlPicture"));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("Can't get device data"));
@@ -435,11 +435,11 @@ TEST_F(MainWindowTest, CaptionsFollowAConnectThatEscapeLeftRunning) {
     StartSimulator();
     WriteSettings(1, 0);
     screen.escapeProgress = true;
-    fakeClock.clock.Hold();  // the connect still runs when Escape comes, and after
+    clock.clock.Hold();  // the connect still runs when Escape comes, and after
     Open();
     ASSERT_EQ(screen.progresses.size(), 1u);
     EXPECT_EQ(ConnectButton()->text(), QStringLiteral("Connect"));
-    fakeClock.clock.Release();
+    clock.clock.Release();
     EXPECT_TRUE(
         ProcessUntil([&] { return ConnectButton()->text() == QStringLiteral("Disconnect"); }));
     EXPECT_EQ(theLink->connected, 1);
@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
     Open();
     ASSERT_EQ(theLink->connected, 1);
     screen.escapeProgress = true;
-    fakeClock.clock.Hold();  // the read-back still runs when Escape comes, and after
+    clock.clock.Hold();  // the read-back still runs when Escape comes, and after
     Click(Child("controlPicture"));
     EXPECT_TRUE(screen.pages.empty());
     EXPECT_TRUE(messages.empty());
@@ -469,7 +469,7 @@ TEST_F(MainWindowTest, ControlAfterEscapeOpensNothing) {
             return false;
         }
     } release;
-    release.clock = &fakeClock.clock;
+    release.clock = &clock.clock;
     CProgress* progress = window->findChild<CProgress*>();
     ASSERT_NE(progress, nullptr);
     progress->installEventFilter(&release);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <thread>
+#include <utility>
 
 #include "simulator.h"
 
@@ -16,6 +17,17 @@ void FakeClock::Sleep(std::chrono::milliseconds duration) {
     // The simulator answers on threads of its own; a loaded machine may not have run them
     // yet. Whatever the program looks for after this sleep (a reply, above all) is then there.
     Simulator::WaitAllSettled();
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (duration.count() == hookMs_) {
+            hook = std::move(afterHook_);
+            hookMs_ = -1;
+        }
+    }
+    if (hook) {
+        hook();
+    }
 }
 
 std::vector<int> FakeClock::Requests() const {
@@ -49,4 +61,10 @@ void FakeClock::Release() {
         held_ = false;
     }
     released_.notify_all();
+}
+
+void FakeClock::After(int ms, std::function<void()> action) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    hookMs_ = ms;
+    afterHook_ = std::move(action);
 }

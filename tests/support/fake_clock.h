@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -26,12 +27,18 @@ public:
     void Hold();
     void Release();
 
+    // Runs `action` once, right after the next sleep of `ms` and on its thread, so that a test
+    // can change the processor in the middle of a worker's operation.
+    void After(int ms, std::function<void()> action);
+
 private:
     int divisor_;
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool held_ = false;
     std::vector<int> requests_;
+    int hookMs_ = -1;
+    std::function<void()> afterHook_;
 };
 
 // Installs a FakeClock for the lifetime of the guard.
