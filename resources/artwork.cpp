@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QString>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -19,13 +20,14 @@ namespace {
 
 constexpr int kIconSizes[] = {16, 32, 48, 256};
 constexpr int kIconCount = std::size(kIconSizes);
+// In Picture's order.
+constexpr const char* kPictures[] = {"communication", "control", "colour", "advanced"};
 
 // Indexed as Artwork::images.
 QString ImagePath(int index) {
     if (index < kIconCount) {
         return QStringLiteral(":/vuz460/images/icon_%1.png").arg(kIconSizes[index]);
     }
-    static const char* const kPictures[] = {"communication", "control", "colour", "advanced"};
     return QStringLiteral(":/vuz460/images/%1.png")
         .arg(QLatin1String(kPictures[index - kIconCount]));
 }
@@ -33,6 +35,7 @@ QString ImagePath(int index) {
 }  // namespace
 
 Artwork::Artwork() {
+    static_assert(std::tuple_size_v<decltype(images)> == kIconCount + std::size(kPictures));
     EnsureArtwork();
     decoder = std::thread([this] {
         for (int index = 0; index < static_cast<int>(images.size()); ++index) {
