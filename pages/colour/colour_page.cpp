@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "common/accessible_names.h"
+#include "common/busy_check.h"
 #include "common/page_buttons.h"
 #include "common/page_messages.h"
 #include "common/radio_tab_stops.h"
@@ -331,6 +332,9 @@ void COthers::ShowOutOfRange() {
 void COthers::OnSetValue(int v) {
     setButtons[v]->SetLatched(true);
     setButtons[v]->update();
+    if (!LinkOpen(operations, this)) {
+        return;
+    }
     const ValueSpec& rule = kValueSpecs[v];
     const int value = FieldValue(valueEdits[v]);
     if (!rule.range.Holds(value)) {
@@ -354,6 +358,9 @@ void COthers::OnSetValue(int v) {
 void COthers::OnResetValue(int v) {
     resetButtons[v]->SetLatched(true);
     resetButtons[v]->update();
+    if (!LinkOpen(operations, this)) {
+        return;
+    }
     const ValueSpec& rule = kValueSpecs[v];
     operations.Run(
         {.work =
@@ -388,6 +395,10 @@ void COthers::OnValueEdited(int field) {
 }
 
 void COthers::OnImageButton(int slot) {
+    if (!LinkOpen(operations, this)) {
+        ShowValues();  // the radio of the slot the record holds
+        return;
+    }
     operations.Run({.text = ProgressText::kGettingData,
                     .work =
                         [slot](OperationSteps&) {
@@ -444,6 +455,9 @@ void COthers::SendBorder(const int values[kBorderFields]) {
 void COthers::OnBorderSet() {
     borderSetButton->SetLatched(true);
     borderSetButton->update();
+    if (!LinkOpen(operations, this)) {
+        return;
+    }
     int values[kBorderFields];
     if (!BorderFieldsInRange(false, values)) {
         ShowOutOfRange();
@@ -453,6 +467,10 @@ void COthers::OnBorderSet() {
 }
 
 void COthers::OnBorderOpen() {
+    if (!LinkOpen(operations, this)) {
+        openBox->setChecked(!openBox->isChecked());
+        return;
+    }
     int values[kBorderFields];
     if (!BorderFieldsInRange(true, values)) {
         ShowOutOfRange();

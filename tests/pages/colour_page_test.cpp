@@ -494,6 +494,43 @@ TEST_F(ColourPageTest, TabGoesThroughTheGroupsInOrder) {
                              "img4Radio openBox redEdit greenEdit blueEdit widthEdit borderSet"));
 }
 
+// After the link is lost every action asks to open the communication and changes nothing: no
+// frame, no progress, no record; a radio or the check box that was pressed goes back.
+TEST_F(ColourPageTest, AfterTheLinkIsLostEveryActionAsksToOpenTheCommunication) {
+    Open(Mode(4));
+    Edit("brightness")->setText(QStringLiteral("70"));
+    Edit("red")->setText(QStringLiteral("9"));
+    LoseLink();
+    const int brightness = link->brightness;
+    const BorderSetting border = link->windowBorder[3];
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } cases[] = {
+        {"brightness Set", [this] { Button("brightnessSet")->click(); }},
+        {"contrast Reset", [this] { Button("contrastReset")->click(); }},
+        {"IMG2", [this] { Img(2)->click(); }},
+        {"border Set", [this] { Button("borderSet")->click(); }},
+        {"Open", [this] { OpenBox()->click(); }},
+    };
+    for (const auto& c : cases) {
+        c.press();
+        EXPECT_EQ(MessageTexts(messages),
+                  QStringList{QStringLiteral("Please open the communication")})
+            << c.what;
+        messages.clear();
+        EXPECT_TRUE(watcher.shown.isEmpty()) << c.what;
+        EXPECT_EQ(sent.Count(), sentBefore) << c.what;
+        EXPECT_EQ(link->brightness, brightness) << c.what;
+        EXPECT_EQ(link->contrast, 50) << c.what << ": not reset";
+        EXPECT_EQ(link->windowIndex, 3) << c.what;
+        EXPECT_EQ(link->windowBorder[3].red, border.red) << c.what;
+        EXPECT_TRUE(Img(4)->isChecked()) << c.what;
+        EXPECT_EQ(OpenBox()->isChecked(), border.enabled != 0) << c.what;
+        EXPECT_EQ(Edit("contrast")->text(), QStringLiteral("50")) << c.what;
+    }
+}
+
 TEST_F(ColourPageTest, RendersInBothLanguages) {
     for (int language : {0, 1}) {
         SimOptions options = Mode(4);

@@ -13,10 +13,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "readback.h"
 #include "round_button.h"
 #include "sim_gui_test.h"
 
@@ -29,20 +27,6 @@ protected:
         ConnectOverTcp(*link);
         theLink = link.get();
         FailFramesFromThisThread();
-    }
-
-    // The processor hangs up and a probe finds the link gone; what it took is forgotten.
-    void LoseLink() {
-        SimOptions dropping = sim->Options();
-        dropping.dropAfterFrames = 0;
-        sim->SetOptions(dropping);
-        // The probe that finds the link gone is a device exchange: off the UI thread.
-        std::thread([this] { ReadyProbe(*link); }).join();
-        ASSERT_EQ(link->connected, 0);
-        sim->ClearReceived();
-        sentBefore = sent.Count();
-        messages.clear();
-        watcher.shown.clear();
     }
 
     // The processor answers that it is working (a VGA adjustment runs) for the rest of the

@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "connect.h"
@@ -26,6 +27,7 @@
 #include "message_box.h"
 #include "processor_link.h"
 #include "progress.h"
+#include "readback.h"
 #include "screenshot_dir.h"
 #include "sent_frames.h"
 #include "simulator.h"
@@ -171,6 +173,20 @@ protected:
             }
         }
         return waits;
+    }
+
+    // The processor hangs up and a probe finds the link gone; what it took is forgotten.
+    void LoseLink() {
+        SimOptions dropping = sim->Options();
+        dropping.dropAfterFrames = 0;
+        sim->SetOptions(dropping);
+        // The probe that finds the link gone is a device exchange: off the UI thread.
+        std::thread([this] { ReadyProbe(*link); }).join();
+        ASSERT_EQ(link->connected, 0);
+        sim->ClearReceived();
+        sentBefore = sent.Count();
+        messages.clear();
+        watcher.shown.clear();
     }
 
     // The processor answers nothing, so every probe reports busy.
