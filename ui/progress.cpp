@@ -22,7 +22,7 @@ static_assert(static_cast<int>(TextKey::kProgressProceeding) -
                   kTextCount,
               "the progress texts stand together in the text table, in index order");
 
-// Dialog 140 in dialog units; the countdown adds a bar and a line of seconds beneath.
+// The progress popup in dialog units; the countdown adds a bar and a line of seconds beneath.
 constexpr int kWidthDu = 175;
 constexpr int kHeightDu = 30;
 constexpr int kCountdownHeightDu = 52;
