@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "press_accessible.h"
 #include "progress.h"
 #include "ui_thread.h"
 
@@ -126,11 +127,13 @@ bool CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> rou
     }
     routineDone = false;
     finished = false;
+    ++accessiblePressHolds;
     thread = std::thread([this, &shown, routine = std::move(routine)] {
         {
             std::lock_guard<std::mutex> lock(pageLock);
             followUp = nullptr;
             routine();
+            --accessiblePressHolds;
             routineDone = true;
             if (followUp) {
                 PostToUiThread(nullptr, std::move(followUp));

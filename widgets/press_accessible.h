@@ -3,6 +3,13 @@
 #include <QAccessibleWidget>
 #include <QMetaObject>
 #include <QWidget>
+#include <atomic>
+
+// Holds on the operator's input, one for each operation that is talking to the processor
+// (taken on the UI thread, let go on the operation's own thread when its work ends). A press
+// from assistive technology that reaches its control meanwhile is dropped, as a click is:
+// it would otherwise bypass the running operation's input guard.
+inline std::atomic<int> accessiblePressHolds{0};
 
 // The accessible side of a control that acts when pressed: a press action, bound to Space
 // and Enter as the control's keys are. Press() does what a click does, from the event loop:
@@ -23,11 +30,12 @@ public:
     void doAction(const QString& action) override {
         if (action == pressAction()) {
             // The widget as context: a press still queued when it goes is dropped, and the
-            // interface, which lives as long as the widget, is still there when it runs.
+            // interface, which lives as long as the widget, is still there when it runs. One
+            // that runs while an operation holds the input is dropped too.
             QMetaObject::invokeMethod(
                 widget(),
                 [this] {
-                    if (CanPress()) {
+                    if (accessiblePressHolds == 0 && CanPress()) {
                         Press();
                     }
                 },

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "background_operation.h"
 #include "fake_clock.h"
 #include "progress.h"
+#include "round_button.h"
 #include "send_click.h"
 
 namespace {
@@ -219,6 +221,40 @@ TEST(CommonBackgroundOperation, AClickDuringAnOperationWithoutDialogShowsItAndIs
     QCoreApplication::processEvents();
     EXPECT_EQ(shown.count, 1);
     EXPECT_EQ(clicks, 0);
+}
+
+// A press from assistive technology bypasses the input guard: one that reaches its button
+// while an operation talks to the processor is dropped as a click is; one after it is not.
+TEST(CommonBackgroundOperation, AScreenReaderPressDuringAnOperationIsDropped) {
+    QWidget page;
+    CRoundButtonStyle style;
+    auto* button = new CRoundButton(&style, QStringLiteral("M2"), &page);
+    int clicks = 0;
+    QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    const auto press = [button] {
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    };
+    CBackgroundOperation operation(&page);
+    std::atomic<bool> pressDelivered{false};
+    QTimer::singleShot(0, &page, [&] {
+        press();
+        // Queued behind the press, so it runs once the press has reached the button.
+        QMetaObject::invokeMethod(
+            &page, [&pressDelivered] { pressDelivered = true; }, Qt::QueuedConnection);
+    });
+    operation.Run({.work = [&pressDelivered](OperationSteps&) {
+        while (!pressDelivered) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }});
+    operation.WaitForWorker();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+
+    press();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
 }
 
 // A refused operation (a busy processor, a value out of range) runs its refusal on the UI
