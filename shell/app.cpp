@@ -1,8 +1,11 @@
 #include "app.h"
 
+#include "check_button_accessible.h"
 #include "main_window.h"
 
-CCVUZ460App::CCVUZ460App(int& argc, char** argv) : QApplication(argc, argv) {}
+CCVUZ460App::CCVUZ460App(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallCheckButtonAccessible();
+}
 
 bool CCVUZ460App::InitInstance() {
     // Nothing is ever stored under this name; the settings file is the only configuration.

@@ -17,18 +17,19 @@ inline std::atomic<int> accessiblePressHolds{0};
 // call until that window closes (Qt's push buttons queue theirs too).
 class CPressAccessible : public QAccessibleWidget {
 public:
-    explicit CPressAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    explicit CPressAccessible(QWidget* widget, QAccessible::Role role = QAccessible::Button)
+        : QAccessibleWidget(widget, role) {}
 
     QStringList actionNames() const override {
         QStringList names;
         if (CanPress()) {
-            names << pressAction();
+            names << PressActionName();
         }
         return names + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& action) override {
-        if (action == pressAction()) {
+        if (action == PressActionName()) {
             // The widget as context: a press still queued when it goes is dropped, and the
             // interface, which lives as long as the widget, is still there when it runs. One
             // that runs while an operation holds the input is dropped too.
@@ -46,13 +47,18 @@ public:
     }
 
     QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == pressAction()) {
-            return {QStringLiteral("Space"), QStringLiteral("Return")};
+        if (action == PressActionName()) {
+            return PressKeys();
         }
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
 protected:
+    // The action's name and keys as assistive technology knows them for the control's role.
+    virtual QString PressActionName() const { return pressAction(); }
+    virtual QStringList PressKeys() const {
+        return {QStringLiteral("Space"), QStringLiteral("Return")};
+    }
     virtual bool CanPress() const { return true; }
     virtual void Press() = 0;
 };
