@@ -1,5 +1,6 @@
-// The memories M1..M4 of the Mosaic page and the captions of its operating controls; its input
-// switching is in input_switch_suite_test.cpp.
+// What the Mosaic page reads back and refreshes after a memory recall, and the captions of its
+// operating controls; its input switching and memory row are in input_switch_suite_test.cpp
+// and memory_time_rows_suite_test.cpp.
 
 #include "mosaic_fixture.h"
 
@@ -28,16 +29,6 @@ TEST_F(MosaicMemories, MemoryRecallReadsEverythingBack) {
     EXPECT_EQ(link->presetIndex, 1);
     EXPECT_EQ(Latched("preset", 4), std::vector<int>{1});
     EXPECT_EQ(Fields(Mosaic::kInputWindow), (std::vector<QString>{"700", "500", "100", "10"}));
-}
-
-TEST_F(MosaicMemories, BusyMemoryKeepsTheOneInUse) {
-    Open();
-    MakeWorking();
-    Press("preset2");
-    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Device working")});
-    EXPECT_EQ(Frames(), std::vector<Frame>{kProbe});
-    EXPECT_EQ(link->presetIndex, 0);
-    EXPECT_EQ(Latched("preset", 4), std::vector<int>{0});
 }
 
 TEST_F(MosaicMemories, CaptionsOfTheOperatingControls) {

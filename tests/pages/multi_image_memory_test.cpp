@@ -1,5 +1,5 @@
-// The memories and the switch time of the Multi-image page: no probe, the recall's wait by the
-// switch time, the refresh from the memory recalled, and 0x03 at once.
+// What the Multi-image page refreshes from a memory recalled; the memory and time rows
+// themselves are in memory_time_rows_suite_test.cpp.
 
 #include "multi_image_fixture.h"
 
@@ -37,45 +37,6 @@ TEST_F(OverlapMemory, RecallWaitsBySwitchTimeReadsBackAndRefreshes) {
         EXPECT_FALSE(Source(0, 2)->isEnabled());
         TearDown();
     }
-}
-
-TEST_F(OverlapMemory, RecallDoesNotProbeABusyProcessor) {
-    Open(5);
-    EditSim([](SimState& s) { s.transitionTime = 1; });
-    link->transitionTime = 1;
-    GoSilent();
-    const QString shown = Field(0, 2)->text();
-    Press("preset3");
-    EXPECT_EQ(Commands(), std::vector<Frame>{MakeFrame({0x10, 3, 0})});
-    EXPECT_EQ(LongWaits(), std::vector<int>{2000});
-    // The read-back failed: the page keeps what it showed and says why.
-    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Device working")});
-    EXPECT_EQ(Latched("preset", 4), std::vector<int>{3});
-    EXPECT_EQ(Field(0, 2)->text(), shown);
-}
-
-TEST_F(OverlapMemory, SwitchTimeSendsAtOnceEvenWhileBusy) {
-    Open(4);
-    for (int t : {2, 0, 1}) {
-        ClearSeen();
-        GoSilent(t == 2);
-        Press(QStringLiteral("time%1").arg(t));
-        EXPECT_EQ(Frames(), std::vector<Frame>{MakeFrame({0x03, 0, t, 0})}) << t;
-        EXPECT_TRUE(messages.empty());
-        EXPECT_TRUE(watcher.shown.isEmpty());
-        EXPECT_EQ(link->transitionTime, t);
-        EXPECT_EQ(Latched("time", 3), std::vector<int>{t});
-    }
-    EXPECT_EQ(sim->State().transitionTime, 1);
-}
-
-TEST_F(OverlapMemory, RefreshLatchesTheRecordsMemoryAndTime) {
-    Open(5, {}, [](SimState& s) {
-        s.presetIndex = 2;
-        s.transitionTime = 2;
-    });
-    EXPECT_EQ(Latched("preset", 4), std::vector<int>{2});
-    EXPECT_EQ(Latched("time", 3), std::vector<int>{2});
 }
 
 }  // namespace

@@ -193,17 +193,6 @@ TEST_F(SwitcherPip, MemoryRecallReadsTheMemoryBackAndRefreshes) {
     }
 }
 
-TEST_F(SwitcherPip, BusyMemoryRecallKeepsTheMemoryInUse) {
-    Open({}, WithPip(1));
-    ASSERT_EQ(Latched("preset", 4), std::vector<int>{0});
-    GoSilent();
-    Press("preset2");
-    EXPECT_EQ(MessageTexts(messages), QStringList{QStringLiteral("Device working")});
-    EXPECT_TRUE(Commands().empty());
-    EXPECT_EQ(link->presetIndex, 0);
-    EXPECT_EQ(Latched("preset", 4), std::vector<int>{0});
-}
-
 TEST_F(SwitcherPip, UpWithTransitionTimeWaitsBehindUpImage) {
     Open({}, [](SimState& s) {
         s.pipEnabled = 1;
