@@ -108,11 +108,8 @@ CWorker::~CWorker() {
     Wait();
 }
 
-bool CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> routine,
+void CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> routine,
                   int fixedWaitMs) {
-    if (InOwnWait()) {
-        return false;
-    }
     Wait();
     if (progress != &shown) {
         QObject::connect(&shown, &CProgress::shownToOperator, uiContext.get(),
@@ -157,10 +154,9 @@ bool CWorker::Run(CProgress& shown, ProgressText text, std::function<void()> rou
     if (!Running()) {
         // Ended: what it handed over is due before the caller goes on.
         Wait();
-        return true;
+        return;
     }
     Guard(true);
-    return true;
 }
 
 void CWorker::WaitWithoutDialog() {

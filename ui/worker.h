@@ -34,10 +34,9 @@ public:
     // While the routine runs without its dialog (before the dialog, and after an Escape), the
     // operator's input to the program's windows is dropped, and a press shows the dialog: nothing
     // is carried out late.
-    // Returns false, starting nothing, when reached from inside this worker's own wait (a
-    // posted event of the page, such as a canvas notification, delivered there): the routine
-    // that runs holds the page, and waiting for it from within its own dialog would never end.
-    bool Run(CProgress& progress, ProgressText text, std::function<void()> routine,
+    // Not from inside this worker's own wait (InOwnWait): waiting there for the routine that
+    // holds the page would never end. CBackgroundOperation refuses such a request.
+    void Run(CProgress& progress, ProgressText text, std::function<void()> routine,
              int fixedWaitMs = 0);
 
     // UI thread. Whether the UI thread is inside this worker's own wait (Run's, before or
