@@ -41,7 +41,9 @@ CProgress::CProgress(QWidget* parent) : QDialog(parent) {
     countdownTimer = new QTimer(this);
     countdownTimer->setInterval(200);
     connect(countdownTimer, &QTimer::timeout, this, &CProgress::UpdateCountdown);
-    LayOut(false);
+    // Laid out as it is first shown (ShowAgain follows a ShowProgress): a page being built
+    // measures no text for a dialog that may never show, which at start-up would wait for the
+    // font database.
 }
 
 QString CProgress::Text(int textIndex, int language) {

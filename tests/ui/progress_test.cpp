@@ -226,6 +226,19 @@ TEST_F(ProgressTest, CountdownThatRanOutShowsABusyBarInsteadOfZeroSeconds) {
 
 TEST_F(ProgressTest, KnownWaitShowsSecondsLeft) {
     CProgress progress;
+    // Without a known wait: no countdown, at the plain height. Asked before and after the
+    // countdowns, so that a countdown is not left over for the next operation.
+    const auto showPlain = [&] {
+        bool shown = true;
+        QTimer::singleShot(0, &progress, [&] {
+            shown = progress.ShowsCountdownForTest();
+            progress.CloseProgress();
+        });
+        progress.ShowProgress(ProgressText::kGettingData);
+        EXPECT_FALSE(shown);
+        return progress.height();
+    };
+    const int plainHeight = showPlain();
     const struct {
         int language;
         int waitMs;
@@ -240,23 +253,13 @@ TEST_F(ProgressTest, KnownWaitShowsSecondsLeft) {
             countdown = progress.CountdownTextForTest();
             progress.CloseProgress();
         });
-        const int plainHeight = [&] {
-            CProgress plain;
-            return plain.height();
-        }();
         progress.ShowProgress(ProgressText::kChangingResolution, c.waitMs);
         EXPECT_TRUE(shown);
         EXPECT_EQ(countdown, QString::fromUtf8(c.text));
         EXPECT_GT(progress.height(), plainHeight);
         EXPECT_EQ(progress.ShownTextForTest(), CProgress::Text(2, c.language));
     }
-    bool shown = true;
-    QTimer::singleShot(0, &progress, [&] {
-        shown = progress.ShowsCountdownForTest();
-        progress.CloseProgress();
-    });
-    progress.ShowProgress(ProgressText::kGettingData);
-    EXPECT_FALSE(shown);
+    EXPECT_EQ(showPlain(), plainHeight);
 }
 
 // A page closed while its worker runs waits for the worker; a message box the worker shows
