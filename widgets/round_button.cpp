@@ -219,13 +219,15 @@ void CRoundButton::paintEvent(QPaintEvent*) {
         return;
     }
     if (rebuild) {
-        ComposeStateImages();
-        DrawCaptions();
+        captionLayout = LayOutCaption(cachedCaption, cachedRect.size());
+        composedRows = 0;
         ++renderCount;
     }
+    const int row = StateRow();
+    ComposeRow(row);
     const int h = item.height();
     QPainter painter(this);
-    painter.drawImage(item.topLeft(), stateImages, QRect(0, StateRow() * h, item.width(), h));
+    painter.drawImage(item.topLeft(), stateImages, QRect(0, row * h, item.width(), h));
     // Over the state image, never in it: the images stay those of a button without focus.
     if (hasFocus()) {
         const FaceGeometry face = Face(item.size());
@@ -234,9 +236,39 @@ void CRoundButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void CRoundButton::ComposeStateImages() {
-    // Without a style there is no face; what the image held is cleared for the captions.
-    stateImages.fill(theme::kButtonFaceRgb);
+const QImage& CRoundButton::StateImagesForTest() {
+    for (int s = 0; s < CRoundButtonStyle::kRows && !stateImages.isNull(); ++s) {
+        ComposeRow(s);
+    }
+    return stateImages;
+}
+
+void CRoundButton::ComposeRow(int s) {
+    if ((composedRows & (1u << s)) != 0) {
+        return;
+    }
+    composedRows |= 1u << s;
+    const int h = cachedRect.height();
+    const int ty = s * h;
+    ComposeFace(s);
+    QPainter painter(&stateImages);
+    painter.setFont(captionLayout.font);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(QColor(textColors[s]));
+    // A caption too long even in the smallest size stays within its own state image.
+    painter.setClipRect(0, ty, cachedRect.width(), h);
+    painter.drawText(captionLayout.origin + QPointF(0, ty), cachedCaption);
+}
+
+void CRoundButton::ComposeFace(int s) {
+    const int w = cachedRect.width();
+    const int h = cachedRect.height();
+    const int ty = s * h;
+    // Without a style there is no face; what the image held is cleared for the caption.
+    for (int y = ty; y < ty + h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(stateImages.scanLine(y));
+        std::fill(line, line + w, theme::kButtonFaceRgb);
+    }
     if (style == nullptr) {
         return;
     }
@@ -248,22 +280,17 @@ void CRoundButton::ComposeStateImages() {
     }
     const QImage& sprite = style->sprite;
     const int r = style->halfSizeX;
-    const int w = cachedRect.width();
-    const int h = cachedRect.height();
     const int k = std::min({r, w / 2, h / 2});
-    for (int s = 0; s < CRoundButtonStyle::kRows; ++s) {
-        const int sy = s * (2 * r + 1);
-        const int ty = s * h;
-        StretchCopy(sprite, 0, sy, r, r, stateImages, 0, ty, k, k);
-        StretchCopy(sprite, 0, sy + r + 1, r, r, stateImages, 0, ty + h - k, k, k);
-        StretchCopy(sprite, r + 1, sy, r, r, stateImages, w - k, ty, k, k);
-        StretchCopy(sprite, r + 1, sy + r + 1, r, r, stateImages, w - k, ty + h - k, k, k);
-        StretchCopy(sprite, r, sy, 1, r, stateImages, k, ty, w - 2 * k, k);
-        StretchCopy(sprite, r, sy + r + 1, 1, r, stateImages, k, ty + h - k, w - 2 * k, k);
-        StretchCopy(sprite, 0, sy + r, r, 1, stateImages, 0, ty + k, k, h - 2 * k);
-        StretchCopy(sprite, r + 1, sy + r, r, 1, stateImages, w - k, ty + k, k, h - 2 * k);
-        StretchCopy(sprite, r, sy + r, 1, 1, stateImages, k, ty + k, w - 2 * k, h - 2 * k);
-    }
+    const int sy = s * (2 * r + 1);
+    StretchCopy(sprite, 0, sy, r, r, stateImages, 0, ty, k, k);
+    StretchCopy(sprite, 0, sy + r + 1, r, r, stateImages, 0, ty + h - k, k, k);
+    StretchCopy(sprite, r + 1, sy, r, r, stateImages, w - k, ty, k, k);
+    StretchCopy(sprite, r + 1, sy + r + 1, r, r, stateImages, w - k, ty + h - k, k, k);
+    StretchCopy(sprite, r, sy, 1, r, stateImages, k, ty, w - 2 * k, k);
+    StretchCopy(sprite, r, sy + r + 1, 1, r, stateImages, k, ty + h - k, w - 2 * k, k);
+    StretchCopy(sprite, 0, sy + r, r, 1, stateImages, 0, ty + k, k, h - 2 * k);
+    StretchCopy(sprite, r + 1, sy + r, r, 1, stateImages, w - k, ty + k, k, h - 2 * k);
+    StretchCopy(sprite, r, sy + r, 1, 1, stateImages, k, ty + k, w - 2 * k, h - 2 * k);
 }
 
 CRoundButton::FaceGeometry CRoundButton::Face(const QSize& size) const {
@@ -345,18 +372,4 @@ CRoundButton::CaptionLayout CRoundButton::LayOutCaption(const QString& caption,
         }
     }
     return layout;
-}
-
-void CRoundButton::DrawCaptions() {
-    QPainter painter(&stateImages);
-    const CaptionLayout layout = LayOutCaption(cachedCaption, cachedRect.size());
-    painter.setFont(layout.font);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    const int h = cachedRect.height();
-    for (int s = 0; s < CRoundButtonStyle::kRows; ++s) {
-        painter.setPen(QColor(textColors[s]));
-        // A caption too long even in the smallest size stays within its own state image.
-        painter.setClipRect(0, s * h, cachedRect.width(), h);
-        painter.drawText(layout.origin + QPointF(0, s * h), cachedCaption);
-    }
 }

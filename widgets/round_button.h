@@ -80,8 +80,8 @@ public:
 
     // Which state image a paint shows now.
     int StateRow() const;
-    // The six state images, stacked (built at the last paint).
-    const QImage& StateImagesForTest() const { return stateImages; }
+    // The six state images, stacked, as the last paint's size and caption make them.
+    const QImage& StateImagesForTest();
     // How often the state images have been built; a highlight change must not add to it.
     int RenderCountForTest() const { return renderCount; }
 
@@ -110,11 +110,15 @@ private:
         int radius;
     };
     FaceGeometry Face(const QSize& size) const;
-    void ComposeStateImages();
-    void DrawCaptions();
+    // State row `s` of stateImages, face and caption, unless composed since the last
+    // rebuild: a paint composes only the row it shows.
+    void ComposeRow(int s);
+    void ComposeFace(int s);
 
     QRect cachedRect;
     QImage stateImages;
+    CaptionLayout captionLayout;  // of cachedCaption on cachedRect
+    unsigned composedRows = 0;    // bit s: row s of stateImages is composed
     QFont buttonFont;
     QString cachedCaption;
     bool latchedFlag = false;
